@@ -1,0 +1,62 @@
+// The virtual PC seen from outside: how it is set up before it boots, and what
+// tests can drive and look at. The downloader's own code never includes this.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pc::machine {
+
+enum class clock_mode {
+    real,       // the monotonic clock, 18.2 ticks per second
+    manual,     // the tick count moves only by advance_clock
+    skip_idle,  // manual, and an idle wait with nothing to wake it moves on to the next tick at once
+};
+
+struct settings {
+    std::string com[2];   // serial devices behind COM1, COM2 (QV_COM1, QV_COM2; /dev/ttyS0, /dev/ttyS1)
+    std::string lpt1;     // file or device behind printer 0 (QV_LPT1); empty: output is dropped
+    bool terminal;        // draw on the terminal and read its keys (default: stdout is a terminal)
+    int video_mode = 3;   // what BIOS function 0Fh reports (3 colour, 7 monochrome)
+    clock_mode clock = clock_mode::real;
+};
+
+// The settings a program starts with: taken from the environment.
+settings from_environment();
+
+// Sets up the machine for its next boot (the first service call). A machine
+// that is running is shut down first.
+void configure(const settings& s);
+
+// Shuts the machine down (threads stopped, devices and terminal restored) and
+// clears its memory, ports and vectors; the next service call boots it again.
+void power_off();
+
+// Keyboard: a key as the BIOS delivers it; end_keys: no more keys will come,
+// so every key wait returns at once.
+void push_key(uint8_t scan, uint8_t ch);
+void end_keys();
+
+// Clock (manual and skip_idle modes).
+void advance_clock(long ticks);
+
+// Screen: the characters (code page 437) and attributes of the text page.
+std::string row_text(int row);
+uint8_t attribute(int row, int column);
+void cursor(int& row, int& column);
+uint16_t cursor_shape();
+
+// UART programming as the device backend last applied it.
+struct line_settings {
+    unsigned divisor;  // 0 until set
+    long baud;         // 115200 / divisor
+    int data_bits, stop_bits;
+    char parity;       // 'N', 'E', 'O', 'M', 'S'
+    bool dtr, rts;
+};
+line_settings serial_line(int com);
+
+// Receive interrupts delivered so far on COM1 (0) or COM2 (1).
+unsigned long interrupts_delivered(int com);
+
+}  // namespace pc::machine
