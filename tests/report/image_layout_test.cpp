@@ -20,13 +20,15 @@ protected:
         for (const backup_area& area : BACKUP_AREAS) std::memset(area.start, 0, area.size);
     }
     // The byte at `offset` of BACKUP region `m`, as the download stores it.
-    static unsigned char& raw(int m, int offset) { return BACKUP_AREAS[m].start[offset]; }
+    static unsigned char& raw(int m, int offset) {
+        return reinterpret_cast<unsigned char*>(BACKUP_AREAS[m].start)[offset];
+    }
 };
 
 TEST_F(Image, AreasInPassOrder) {
-    EXPECT_EQ(BACKUP_AREAS[0].start, reinterpret_cast<unsigned char*>(&BACKUP0.BACKUP0_START));
-    EXPECT_EQ(BACKUP_AREAS[1].start, reinterpret_cast<unsigned char*>(&BACKUP1.BACKUP1_START));
-    EXPECT_EQ(BACKUP_AREAS[2].start, reinterpret_cast<unsigned char*>(&BACKUP2.BACKUP2_START));
+    EXPECT_EQ(BACKUP_AREAS[0].start, &BACKUP0.BACKUP0_START);
+    EXPECT_EQ(BACKUP_AREAS[1].start, &BACKUP1.BACKUP1_START);
+    EXPECT_EQ(BACKUP_AREAS[2].start, &BACKUP2.BACKUP2_START);
     EXPECT_EQ(BACKUP_AREAS[0].size, DOC_BACKUP0_SIZE);
     EXPECT_EQ(BACKUP_AREAS[1].size, DOC_BACKUP1_SIZE);
     EXPECT_EQ(BACKUP_AREAS[2].size, DOC_BACKUP2_SIZE);
