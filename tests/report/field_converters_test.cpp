@@ -102,6 +102,29 @@ TEST(Ascvtb, HoldsTheCharacterSet) {
               std::string(" ABCDEFGHIJKLMNOPQRSTUVWXYZ&!?[]0123456789:*#$.") + NUL);
 }
 
+TEST(CharacterRules, DigitValues) {
+    EXPECT_EQ(digit_char(0), '0');
+    EXPECT_EQ(digit_char(9), '9');
+    EXPECT_EQ(digit_char(10), ':');
+    EXPECT_EQ(digit_char(15), '\0');
+    EXPECT_EQ(digit_char(-1), ']');
+    EXPECT_EQ(digit_char(-32), ' ');
+    EXPECT_EQ(digit_char(16), ' ');
+    EXPECT_EQ(digit_char(-33), ' ');
+}
+
+TEST(CharacterRules, NameCodesSignedOrNot) {
+    EXPECT_EQ(name_char(0xD1), 'A');
+    EXPECT_EQ(name_char(static_cast<signed char>(0xD1)), 'A');
+    EXPECT_EQ(name_char(static_cast<signed char>(0xF5)), '5');
+    EXPECT_EQ(name_char(0xFE), '.');
+    EXPECT_EQ(name_char(0xD0), ' ');
+    EXPECT_EQ(name_char(0xFF), ' ');
+    EXPECT_EQ(name_char(static_cast<signed char>(0xFF)), ' ');
+    EXPECT_EQ(name_char(0x41), ' ');
+    EXPECT_EQ(name_char(0x1D1), ' ');
+}
+
 class DirectoryNumbers : public testing::Test {
 protected:
     void SetUp() override { std::memset(DIALTB, 0, sizeof DIALTB); }
