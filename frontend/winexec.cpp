@@ -25,14 +25,14 @@ QString FindTerminal(QString& reason) {
   if (!chosen.isEmpty()) {
     const QString terminal = FindProgram(chosen);
     if (terminal.isEmpty())
-      reason = QString("The terminal program \"%1\" named by QV_TERMINAL was not found.").arg(chosen);
+      reason = QString("the terminal program \"%1\" named by QV_TERMINAL was not found.").arg(chosen);
     return terminal;
   }
   for (const char* name : {"x-terminal-emulator", "xterm"}) {
     const QString terminal = QStandardPaths::findExecutable(name);
     if (!terminal.isEmpty()) return terminal;
   }
-  reason = "No terminal program was found: install xterm, or name one in QV_TERMINAL.";
+  reason = "no terminal program was found; install xterm, or name one in QV_TERMINAL.";
   return {};
 }
 
@@ -44,7 +44,8 @@ bool WinExec(const char* commandLine, QString& reason) {
   }
   const QString program = FindProgram(words[0]);
   if (program.isEmpty()) {
-    reason = QString("Cannot start %1: the program is neither beside %2 nor on PATH.")
+    reason = QString("Cannot start %1: there is no such program in %2 or on PATH; put the "
+                     "downloaders beside this program or in a folder on PATH.")
                  .arg(words[0], QCoreApplication::applicationDirPath());
     return false;
   }

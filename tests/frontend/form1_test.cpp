@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +71,7 @@ private slots:
   void reportsAFailedSave();
   void printsAllNinePages();
   void clipboardCommandsActOnThePageShown();
+  void fontGoesToEveryPage();
 
 private:
   void open(const QByteArray& bytes);
@@ -332,6 +334,34 @@ void Form1Test::clipboardCommandsActOnThePageShown() {
   QCOMPARE(clipboard->text(), title);
   QVERIFY(!Form1->Memo6->toPlainText().contains(title));
   QCOMPARE(Form1->Memo2->toPlainText(), before2);
+}
+
+void Form1Test::fontGoesToEveryPage() {
+  QFont chosen("DejaVu Serif");
+  chosen.setPointSize(17);
+  QFont startedFrom;
+  auto answered = AnswerModal<QFontDialog>([&](QFontDialog* dialog) {
+    startedFrom = dialog->currentFont();
+    dialog->setCurrentFont(chosen);
+    dialog->accept();
+  });
+  Form1->Font1->trigger();
+  QVERIFY(*answered);
+  QCOMPARE(startedFrom.family(), QApplication::font().family());  // not the pages' font
+  QVERIFY(startedFrom.family() != Form1->Memo0->font().family());
+  for (const QPlainTextEdit* page : Form1->Pages()) {
+    QCOMPARE(page->font().family(), chosen.family());
+    QCOMPARE(page->font().pointSize(), 17);
+  }
+
+  answered = AnswerModal<QFontDialog>([&](QFontDialog* dialog) {
+    startedFrom = dialog->currentFont();
+    dialog->reject();
+  });
+  Form1->Font1->trigger();
+  QVERIFY(*answered);
+  QCOMPARE(startedFrom.family(), chosen.family());  // the font it last returned
+  QCOMPARE(Form1->Memo3->font().pointSize(), 17);
 }
 
 QTEST_MAIN(Form1Test)
