@@ -13,8 +13,10 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
+#include <QProxyStyle>
 #include <QSaveFile>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -57,6 +59,17 @@ QFont PrinterFont(const QPlainTextEdit& page) {
   return font;
 }
 
+// Tabs with less room beside their captions, so that all nine fit the window in one row.
+class CompactTabStyle : public QProxyStyle {
+public:
+  using QProxyStyle::QProxyStyle;
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    const int value = QProxyStyle::pixelMetric(metric, option, widget);
+    return metric == PM_TabBarTabHSpace ? qMin(value, 10) : value;
+  }
+};
+
 QLabel* StatusLabel(const char* text, const char* colour) {
   auto* label = new QLabel(text);
   label->setStyleSheet(QString("color: %1; font-weight: bold;").arg(colour));
@@ -93,6 +106,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), Printer(QPrinter::HighRes
   SaveDialog1->setNameFilters({"Text file (*.txt)", "All file (*)"});
   SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
   PrintDialog1 = new QPrintDialog(&Printer, this);
+  PrintDialog1->setOption(QAbstractPrintDialog::PrintPageRange, false);  // all pages, always
   FontDialog1 = new QFontDialog(this);
   FontDialogFont = QApplication::font();
   FontDialogFont.setPixelSize(13);
@@ -200,13 +214,17 @@ void TForm1::createStatusLine() {
 void TForm1::createNotebook() {
   TabbedNotebook1 = new QTabWidget;
   TabbedNotebook1->setObjectName("TabbedNotebook1");
-  TabbedNotebook1->setFont(NotebookFont());
   TabbedNotebook1->setUsesScrollButtons(true);
+  auto* tabStyle = new CompactTabStyle(QApplication::style()->name());
+  tabStyle->setParent(TabbedNotebook1);
+  TabbedNotebook1->tabBar()->setStyle(tabStyle);
+  const QFont pageFont = NotebookFont();  // the tabs keep the window's font
   QPlainTextEdit** memos[PageCount] = {&Memo0, &Memo1, &Memo2, &Memo3, &Memo4,
                                       &Memo5, &Memo6, &Memo7, &Memo8};
   for (int k = 0; k < PageCount; ++k) {
     auto* memo = new QPlainTextEdit;
     memo->setObjectName(QString("Memo%1").arg(k));
+    memo->setFont(pageFont);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -62,7 +62,7 @@ const Picture Pictures[] = {
     {"edit-copy", QStyle::SP_CustomBase, DrawSheets},
     {"edit-paste", QStyle::SP_CustomBase, DrawClipboard},
     {"go-down", QStyle::SP_ArrowDown, nullptr},
-    {"help-about", QStyle::SP_DialogHelpButton, nullptr},
+    {"help-about", QStyle::SP_MessageBoxQuestion, nullptr},
 };
 }  // namespace
 
