@@ -67,7 +67,7 @@ void ReadReport(ReportReader& in, PageLines& pages) {
   QString line = in.readLine();
   EmptyPages(pages);
   for (int k = 0; k < PageCount - 1; ++k) {
-    for (int i = 0; i < LinesPerPart; ++i) {
+    for (int i = 0; i < LinesPerPage; ++i) {
       if (MatchesMarker(line, SectionMarkers[k])) {
         ReplaceLine(pages[k + 1], 0, line);
         break;

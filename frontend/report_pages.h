@@ -9,7 +9,7 @@
 
 constexpr int PageCount = 9;
 constexpr int MaxStringLength = 255;    // longest line or choice string
-constexpr int LinesPerPart = 301;       // most lines placed on one page
+constexpr int LinesPerPage = 301;       // most lines placed on one page
 constexpr int LastEmptiedLine = 300;    // Open and Close empty lines 0 to this
 
 using PageLines = std::array<QStringList, PageCount>;
