@@ -73,9 +73,9 @@ const mmc_formatter MMC_FUNC[MMC_COUNT] = {
     nop1,  // 67
     nop1,  // 68
     nop1,  // 69
-    nop1,  // 70
-    nop1,  // 71
-    nop1,  // 72
+    mmc_70,  // 70
+    mmc_71,  // 71
+    mmc_72,  // 72
     nop1,  // 73
     nop1,  // 74
     nop1,  // 75

@@ -1,0 +1,39 @@
+// Expected report lines and a blank database image for the section tests.
+#pragma once
+
+#include <cstring>
+#include <string>
+
+#include "link/var.h"
+#include "report/ramtbl2.h"
+
+namespace section_lines {
+
+inline const std::string BLANK(79, ' ');
+inline const std::string RULE = "  " + std::string(76, '-') + " ";
+
+// `text` printed from column 0, padded with blanks to a full line.
+inline std::string padded(const std::string& text) { return (text + BLANK).substr(0, 79); }
+
+// A title as a heading prints it: from column 1, so it begins with three blanks.
+inline std::string title(const std::string& text) { return padded(" " + text); }
+
+// A block text or column-header line as printed: its bars at columns 1 and 78 blank.
+inline std::string framed(const std::string& text) {
+    std::string line = " " + text;
+    line[1] = ' ';
+    line[78] = ' ';
+    return line;
+}
+
+// Every region zeroed, no port of any kind, every directory number blank.
+inline void blank_image() {
+    std::memset(&BACKUP0, 0, sizeof BACKUP0);
+    std::memset(&BACKUP1, 0, sizeof BACKUP1);
+    std::memset(&BACKUP2, 0, sizeof BACKUP2);
+    for (bptentry& port : BPORTB) port.KINDPT = static_cast<signed char>(0xFF);
+    for (word& number : DIALTB) number = 0xFFFF;
+    prn_line = 0;
+}
+
+}  // namespace section_lines
