@@ -83,15 +83,15 @@ const mmc_formatter MMC_FUNC[MMC_COUNT] = {
     nop1,  // 77
     nop1,  // 78
     nop1,  // 79
-    nop1,  // 80
-    nop1,  // 81
+    mmc_80,  // 80
+    mmc_81,  // 81
     nop1,  // 82
     nop1,  // 83
-    nop1,  // 84
-    nop1,  // 85
+    mmc_84,  // 84
+    mmc_85,  // 85
     nop1,  // 86
     nop1,  // 87
     nop1,  // 88
     nop1,  // 89
-    nop1,  // 90
+    mmc_90,  // 90
 };
