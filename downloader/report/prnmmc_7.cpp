@@ -313,7 +313,7 @@ short mmc_71(short file_or_scr) {
         type.head(line, file_or_scr);
         prn_line += line;
         print_keys(keyset_type.CKDLTB, type.keys, file_or_scr);
-        closing_rule(file_or_scr);
+        close_block(file_or_scr);
         if (file_or_scr == TO_SCREEN) pc::getch();
     }
     return 0;
@@ -356,7 +356,7 @@ short mmc_72(short file_or_scr) {
             print_keys(KPCVTB[table].CKDLTB, type.keys, file_or_scr);
         }
 
-        closing_rule(file_or_scr);
+        close_block(file_or_scr);
         ++stn_su;
         if (file_or_scr == TO_SCREEN && stn_su == 2) {
             pc::getch();

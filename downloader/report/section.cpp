@@ -71,7 +71,9 @@ void section_writer::finish() {
         print_data(line, file_or_scr_);
         after_line(false);
     }
-    closing_rule(file_or_scr_);
+    print_line(1, 78, file_or_scr_, 2);
+    ++prn_line;
+    if (file_or_scr_ == TO_PRINTER && prn_line > LINE_PER_PAGE) title_formfeed();
     if (file_or_scr_ == TO_SCREEN) pc::getch();
 }
 
@@ -84,7 +86,7 @@ void count_line_no_heading(short file_or_scr) {
     if (file_or_scr == TO_PRINTER && prn_line > LINE_PER_PAGE) chk_formfeed(prn_line);
 }
 
-void closing_rule(short file_or_scr) {
+void close_block(short file_or_scr) {
     print_line(1, 78, file_or_scr, 2);
     ++prn_line;
     if (file_or_scr == TO_PRINTER && prn_line > LINE_PER_PAGE) title_formfeed();

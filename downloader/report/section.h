@@ -71,7 +71,7 @@ void printer_reserve(short file_or_scr, short reserve);
 // which the lines count from 0 and no heading is repeated.
 void count_line_no_heading(short file_or_scr);
 // The closing rule of a block, counted; in printer mode past the page end, a new page.
-void closing_rule(short file_or_scr);
+void close_block(short file_or_scr);
 
 // A block text or column-header line: 78 characters from bar to bar, checked
 // when compiled.

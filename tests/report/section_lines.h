@@ -1,11 +1,11 @@
 // Expected report lines and a blank database image for the section tests.
 #pragma once
 
-#include <cstring>
 #include <string>
 
 #include "link/var.h"
 #include "report/ramtbl2.h"
+#include "report/report_fixture.h"
 
 namespace section_lines {
 
@@ -26,11 +26,9 @@ inline std::string framed(const std::string& text) {
     return line;
 }
 
-// Every region zeroed, no port of any kind, every directory number blank.
+// A cleared image with no port of any kind and every directory number blank.
 inline void blank_image() {
-    std::memset(&BACKUP0, 0, sizeof BACKUP0);
-    std::memset(&BACKUP1, 0, sizeof BACKUP1);
-    std::memset(&BACKUP2, 0, sizeof BACKUP2);
+    clear_image();
     for (bptentry& port : BPORTB) port.KINDPT = static_cast<signed char>(0xFF);
     for (word& number : DIALTB) number = 0xFFFF;
     prn_line = 0;
