@@ -3,10 +3,11 @@
 // every model prints the same lines; group and feature codes follow the model.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "console/sub.h"
+#include "platform/machine.h"
 #include "report/prnmmc.h"
 #include "report/ramtbl1.h"
 #include "report/report_fixture.h"
@@ -52,16 +53,6 @@ void set_key(kpentry& table, int key_number, int code, int digits1 = 0xFF, int d
 
 void append(lines& to, const lines& more) { to.insert(to.end(), more.begin(), more.end()); }
 
-// A key line whose six keys, from `first`, call nothing.
-std::string none_line(int first) {
-    char text[128];
-    std::snprintf(text, sizeof text,
-                  "  %02d| NONE    |%02d| NONE    |%02d| NONE    |%02d| NONE    |%02d| NONE    "
-                  "|%02d| NONE    ",
-                  first, first + 1, first + 2, first + 3, first + 4, first + 5);
-    return text;
-}
-
 lines none_lines(int first, int count) {
     lines result;
     for (int i = 0; i < count; ++i) result.push_back(none_line(first + 6 * i));
@@ -71,9 +62,15 @@ lines none_lines(int first, int count) {
 class Mmc7 : public testing::Test {
 protected:
     void SetUp() override {
+        // MMC71 clears the screen for some keyset types in every output mode.
+        pc::machine::settings s;
+        s.terminal = false;
+        pc::machine::configure(s);
+        set_video_ram();
         blank_image();
         set_numbers();
     }
+    void TearDown() override { pc::machine::power_off(); }
 };
 
 // ---------------------------------------------------------------- MMC70

@@ -26,6 +26,16 @@ inline std::string framed(const std::string& text) {
     return line;
 }
 
+// A key line of MMC71 or MMC72 whose six keys, from `first`, call nothing.
+inline std::string none_line(int first) {
+    std::string line;
+    for (int key = first; key < first + 6; ++key) {
+        line += (key == first ? "  " : "|") + std::to_string(key / 10) + std::to_string(key % 10) +
+                "| NONE    ";
+    }
+    return line;
+}
+
 // A cleared image with no port of any kind and every directory number blank.
 inline void blank_image() {
     clear_image();
