@@ -1,0 +1,12 @@
+// Runs report formatters into memory and hands back their lines.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "report/down_ut.h"
+
+// The lines a formatter writes in file mode, each without its leading line break.
+std::vector<std::string> file_lines(mmc_formatter formatter);
+// The same for any routine that writes to the report stream.
+std::vector<std::string> file_lines_of(void (*write)());
