@@ -43,14 +43,18 @@ struct region {
     unsigned long size() const { return static_cast<unsigned long>(last - first) + 1; }
 };
 
+region of(signed char& start, signed char& end, unsigned long base) {
+    return {reinterpret_cast<unsigned char*>(&start), reinterpret_cast<unsigned char*>(&end), base};
+}
+
 region backup_region(int m) {
     switch (m) {
     case 0:
-        return {&BACKUP0.BACKUP0_START, &BACKUP0.BACKUP0_END, BACKUP0_BASE};
+        return of(BACKUP0.BACKUP0_START, BACKUP0.BACKUP0_END, BACKUP0_BASE);
     case 1:
-        return {&BACKUP1.BACKUP1_START, &BACKUP1.BACKUP1_END, BACKUP1_BASE};
+        return of(BACKUP1.BACKUP1_START, BACKUP1.BACKUP1_END, BACKUP1_BASE);
     default:
-        return {&BACKUP2.BACKUP2_START, &BACKUP2.BACKUP2_END, BACKUP2_BASE};
+        return of(BACKUP2.BACKUP2_START, BACKUP2.BACKUP2_END, BACKUP2_BASE);
     }
 }
 
