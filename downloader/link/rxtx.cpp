@@ -10,7 +10,6 @@
 #include "models/model.h"
 #include "platform/pc.h"
 #include "report/down_ut.h"
-#include "report/ramtbl1.h"
 #include "report/ramtbl2.h"
 
 std::atomic<uint16_t>* buffcnt;
@@ -33,30 +32,6 @@ constexpr int REQUEST_SIZE = 12;
 constexpr int REPLY_BUFFER_SIZE = 132;
 constexpr double ANSWER_SECONDS = 20.0;
 constexpr double QUIET_SECONDS = 1.0;
-
-// A BACKUP region of the image: its first and last byte and its address in
-// the telephone system.
-struct region {
-    unsigned char* first;
-    unsigned char* last;
-    unsigned long base;
-    unsigned long size() const { return static_cast<unsigned long>(last - first) + 1; }
-};
-
-region of(signed char& start, signed char& end, unsigned long base) {
-    return {reinterpret_cast<unsigned char*>(&start), reinterpret_cast<unsigned char*>(&end), base};
-}
-
-region backup_region(int m) {
-    switch (m) {
-    case 0:
-        return of(BACKUP0.BACKUP0_START, BACKUP0.BACKUP0_END, BACKUP0_BASE);
-    case 1:
-        return of(BACKUP1.BACKUP1_START, BACKUP1.BACKUP1_END, BACKUP1_BASE);
-    default:
-        return of(BACKUP2.BACKUP2_START, BACKUP2.BACKUP2_END, BACKUP2_BASE);
-    }
-}
 
 void vector_get(uint8_t vector, uint16_t& seg, uint16_t& off) {
     regs.h.ah = 0x35;
@@ -115,21 +90,18 @@ void put_address(unsigned char* p, unsigned long address) {
 // Writes the three BACKUP regions to the image stream; false if a byte failed.
 bool write_image() {
     bool written = true;
-    for (int m = 0; m < 3; ++m) {
-        const region r = backup_region(m);
-        for (unsigned char* p = r.first; p <= r.last; ++p)
-            if (std::fputc(*p, ram_fp) == EOF) written = false;
-    }
+    for (const backup_area& area : BACKUP_AREAS)
+        for (int k = 0; k < area.size; ++k)
+            if (std::fputc(area.start[k], ram_fp) == EOF) written = false;
     return std::fflush(ram_fp) == 0 && written;
 }
 
 void reload_image(FILE* fp) {
-    for (int m = 0; m < 3; ++m) {
-        const region r = backup_region(m);
-        for (unsigned char* p = r.first; p <= r.last; ++p) {
+    for (const backup_area& area : BACKUP_AREAS) {
+        for (int k = 0; k < area.size; ++k) {
             const int c = std::fgetc(fp);
             if (c == EOF) return;
-            *p = static_cast<unsigned char>(c);
+            area.start[k] = static_cast<unsigned char>(c);
         }
     }
 }
@@ -273,11 +245,11 @@ int HEXA_MODE() {
     cls();
     flag_send = 1;
 
-    for (int m = 0; m < 3; ++m) {
-        const region r = backup_region(m);
+    for (int m = 0; m < BACKUP_AREA_COUNT; ++m) {
+        const backup_area& area = BACKUP_AREAS[m];
         is_exit = 0;
-        start_addr = r.base;
-        end_addr = r.base + r.size() - 1;
+        start_addr = area.base;
+        end_addr = area.base + area.size - 1;
         while (!is_exit) {
             if (esc_pressed()) return 0;
             if (re_Tx_cnt == 3) {
@@ -337,10 +309,10 @@ int HEXA_MODE() {
             if (addr_ptr[1] == end_addr) {
                 is_exit = 1;
                 for (unsigned long a = start_addr; a <= end_addr; ++a)
-                    r.first[a - r.base] = rx_buffer[2 + (a - start_addr)];
+                    area.start[a - area.base] = rx_buffer[2 + (a - start_addr)];
             } else {
                 for (unsigned long a = start_addr - 128; a < start_addr; ++a)
-                    r.first[a - r.base] = rx_buffer[2 + (a - start_addr + 128)];
+                    area.start[a - area.base] = rx_buffer[2 + (a - start_addr + 128)];
             }
         }
     }

@@ -130,9 +130,11 @@ TEST_F(EndToEnd, DownloadGivesTheImageAndAReport) {
     EXPECT_EQ(hex_line(requests[pass2 - 1]),
               SMALL ? "02 0A 08 00 00 A6 00 00 00 A6 17 63" : "02 0A 08 00 00 D0 80 00 00 D0 97 D7");
     EXPECT_EQ(hex_line(requests[pass2]), "02 0A 08 00 00 E0 00 00 00 E0 26 E6");
-    for (size_t k = 1; k < requests.size(); ++k)
-        if (k != pass1 && k != pass2)
+    for (size_t k = 1; k < requests.size(); ++k) {
+        if (k != pass1 && k != pass2) {
             EXPECT_EQ(first_address(requests[k]), last_address(requests[k - 1]) + 1) << "request " << k;
+        }
+    }
 
     expect_report_form(read_file("report.txt"));
 }

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "console/sub.h"
+#include "link/main.h"
 #include "link/rxtx.h"
 #include "link/sio.h"
 #include "link/var.h"
@@ -120,7 +122,9 @@ TEST_P(Recovery, ImageStaysExact) {
     EXPECT_EQ(read_file("tmp.hex"), image());
     const auto requests = sim->requests();
     EXPECT_EQ(without_repeats(requests), clean_requests(built_model()));
-    if (GetParam().sendings != 0) EXPECT_EQ(sendings_of(requests, GetParam().request), GetParam().sendings);
+    if (GetParam().sendings != 0) {
+        EXPECT_EQ(sendings_of(requests, GetParam().request), GetParam().sendings);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -73,7 +73,9 @@ TEST_F(Run, SuccessEndsWithStatusZero) {
     EXPECT_EQ(run({"qv", "0", "report.txt"}, sim->device()), 0);
     EXPECT_EQ(read_file("tmp.hex"), image_of(*sim));
     const std::string report = read_file("report.txt");
-    if (!report.empty()) EXPECT_EQ(report.substr(0, 2), "\r\n");
+    if (!report.empty()) {
+        EXPECT_EQ(report.substr(0, 2), "\r\n");
+    }
 }
 
 TEST_F(Run, ASecondRunReplacesTheReport) {
