@@ -57,6 +57,7 @@ protected:
         options.faults = std::move(faults);
         sim = std::make_unique<pabx_sim::Simulator>(pabx_sim::Image::from_seed(built_model(), 11), options);
         machine = std::make_unique<machine_scope>(test_settings(clock, sim->device()));
+        for (const backup_area& area : BACKUP_AREAS) std::memset(area.start, 0, area.size);
         initial();
         flag_send = 0;
         set_video_ram();
