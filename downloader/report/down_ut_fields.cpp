@@ -9,13 +9,10 @@ const char ASCVTB[48] = " ABCDEFGHIJKLMNOPQRSTUVWXYZ&!?[]0123456789:*#$.";
 
 namespace {
 
-constexpr int DIGIT_BASE = 32;  // ASCVTB index of the digit 0
+// A stored byte, widened with its sign or not, as 0 to 255; -1 for no byte.
+int stored_byte(int value) { return value >= -128 && value <= 255 ? value & 0xFF : -1; }
 
-// The character of digit value d; a blank where ASCVTB has no entry.
-char digit_char(int d) {
-    const int index = DIGIT_BASE + d;
-    return index >= 0 && index < static_cast<int>(sizeof ASCVTB) ? ASCVTB[index] : ' ';
-}
+bool is_name_code(int b) { return b >= 0xD1 && b <= 0xFE; }
 
 // The three characters of a directory number: a nibble above 9 is no digit.
 void directory_number(int code, char* buf) {
@@ -50,6 +47,16 @@ std::int16_t scaled(short var, int scale) { return static_cast<std::int16_t>(var
 
 }  // namespace
 
+char digit_char(int d) {
+    const int index = 32 + d;
+    return index >= 0 && index < static_cast<int>(sizeof ASCVTB) ? ASCVTB[index] : ' ';
+}
+
+char name_char(int code) {
+    const int b = stored_byte(code);
+    return is_name_code(b) ? ASCVTB[b - 0xD0] : ' ';
+}
+
 void mvtlno(short port, char* buf) {
     if (port < 0 || port > PORT_CODE_COUNT - 1) return;
     directory_number(port, buf);
@@ -57,8 +64,7 @@ void mvtlno(short port, char* buf) {
 
 // The code is a stored byte, widened with its sign or not: 96 to 175 both ways.
 void mvfeno(short port, char* buf) {
-    if (port < -128 || port > 255) return;
-    const int code = port & 0xFF;
+    const int code = stored_byte(port);
     if (code < 96 || code > 175) return;
     directory_number(code, buf);
 }
@@ -68,7 +74,7 @@ void mvname(short port, char* buf) {
     const signed char* name = BPORTB[port].USRNAM;
     for (int i = 0; i < 12; ++i) {
         const int b = static_cast<unsigned char>(name[i]);
-        if (b >= 0xD1 && b <= 0xFE) buf[i] = ASCVTB[b - 0xD0];
+        if (is_name_code(b)) buf[i] = ASCVTB[b - 0xD0];
     }
 }
 
