@@ -1,0 +1,9 @@
+#!/bin/sh
+# Installs what building and testing need on Debian 12.
+set -e
+SUDO=
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends \
+  cmake g++ ninja-build libncurses-dev googletest libgtest-dev libgmock-dev \
+  qt6-base-dev libgl-dev xvfb xauth tmux poppler-utils fonts-dejavu-core ncurses-term >/dev/null
