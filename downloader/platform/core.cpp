@@ -335,6 +335,7 @@ void core::read_keys() {
 }
 
 void core::wait_for_change(const snapshot& before) {
+    if (running_handler) return;  // a handler holds the CPU; it cannot wait for itself
     drain(main_wake_);
     if (now() != before) return;
 
