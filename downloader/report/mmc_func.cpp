@@ -45,32 +45,32 @@ const mmc_formatter MMC_FUNC[MMC_COUNT] = {
     nop1,  // 39
     nop1,  // 40
     nop1,  // 41
-    nop1,  // 42
+    mmc_42,  // 42
     nop1,  // 43
     nop1,  // 44
-    nop1,  // 45
-    nop1,  // 46
+    mmc_45,  // 45
+    mmc_46,  // 46
     nop1,  // 47
     nop1,  // 48
     nop1,  // 49
-    nop1,  // 50
-    nop1,  // 51
-    nop1,  // 52
-    nop1,  // 53
-    nop1,  // 54
+    mmc_50,  // 50
+    mmc_51,  // 51
+    mmc_52,  // 52
+    mmc_53,  // 53
+    mmc_54,  // 54
     nop1,  // 55
-    nop1,  // 56
-    nop1,  // 57
+    mmc_56,  // 56
+    mmc_57,  // 57
     nop1,  // 58
     nop1,  // 59
-    nop1,  // 60
-    nop1,  // 61
-    nop1,  // 62
-    nop1,  // 63
-    nop1,  // 64
-    nop1,  // 65
-    nop1,  // 66
-    nop1,  // 67
+    mmc_60,  // 60
+    mmc_61,  // 61
+    mmc_62,  // 62
+    mmc_63,  // 63
+    mmc_64,  // 64
+    mmc_65,  // 65
+    mmc_66,  // 66
+    mmc_67,  // 67
     nop1,  // 68
     nop1,  // 69
     nop1,  // 70

@@ -73,10 +73,26 @@ void section_writer::finish() {
         print_data(line, file_or_scr_);
         after_line(false);
     }
+    closing_rule();
+    if (file_or_scr_ == TO_SCREEN) pc::getch();
+}
+
+void section_writer::emit_rule() {
+    print_line(1, 78, file_or_scr_, 1);
+    after_line(true);
+}
+
+void section_writer::screen_break() {
+    if (file_or_scr_ != TO_SCREEN) return;
+    scr_scroll(file_or_scr_);
+    heading_again();
+    scr_line_ = heading_lines_;
+}
+
+void section_writer::closing_rule() {
     print_line(1, 78, file_or_scr_, 2);
     ++prn_line;
     if (file_or_scr_ == TO_PRINTER && prn_line > LINE_PER_PAGE) title_formfeed();
-    if (file_or_scr_ == TO_SCREEN) pc::getch();
 }
 
 void put_text(char* at, const char* text) { std::strcpy(at, text); }

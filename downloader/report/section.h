@@ -38,6 +38,12 @@ public:
     void emit_line();
     // Emits the line of a partly filled last slot row, if any, then the closing rule.
     void finish();
+    // Emits a rule counted as a data line, with the section's page checks.
+    void emit_rule();
+    // Screen mode: turns the screen page and prints the heading again.
+    void screen_break();
+    // A rule that closes a block: counted, and a full printer page ends.
+    void closing_rule();
 
     short mode() const { return file_or_scr_; }
 
