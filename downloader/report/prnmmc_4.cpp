@@ -75,7 +75,7 @@ short mmc_45(short file_or_scr) {
             line[3] = '9';
         } else {
             line[3] = '8';
-            line[4] = ASCVTB[32 + g - 1];
+            line[4] = digit_char(g - 1);
         }
         put_text(line + 7, table_entry(str_trk_mode, GSELTP));
         put_bars(line, {6, 18});

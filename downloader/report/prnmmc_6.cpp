@@ -16,20 +16,15 @@ constexpr signed char NO_DIGIT = -1;  // FFh: an empty position, or the end of a
 // A toll-table digit code: 0-9 a digit, 12-14 the wild characters X, Y, Z;
 // anything else (FFh an empty position) shows blank.
 char toll_digit(signed char code) {
-    if (code >= 0 && code <= 9) return ASCVTB[32 + code];
+    if (code >= 0 && code <= 9) return digit_char(code);
     if (code >= 12 && code <= 14) return str_wild[code - 12];
     return ' ';
-}
-
-// A digit code of a stored code; a value outside the character set shows blank.
-char code_digit(signed char code) {
-    return code >= -32 && code <= 15 ? ASCVTB[32 + code] : ' ';
 }
 
 // Writes the digit codes of `code` up to the first FFh.
 template <std::size_t N>
 void put_code(char* at, const signed char (&code)[N]) {
-    for (std::size_t i = 0; i < N && code[i] != NO_DIGIT; ++i) at[i] = code_digit(code[i]);
+    for (std::size_t i = 0; i < N && code[i] != NO_DIGIT; ++i) at[i] = digit_char(code[i]);
 }
 
 // One toll table: its rows in use with their digits and class membership.
