@@ -1,4 +1,5 @@
-// Fixture images and expected lines for the tests of the MMC40-67 sections.
+// Fixture values and expected lines for the tests of the MMC40-67 sections;
+// clear_image() is in report_fixture.h.
 #pragma once
 
 #include <cstdint>
@@ -6,16 +7,6 @@
 #include <string>
 
 #include "report/ramtbl2.h"
-
-// Zeroes every region of the database image.
-inline void clear_image() {
-    std::memset(&BACKUP0, 0, sizeof BACKUP0);
-    std::memset(&WORKING0, 0, sizeof WORKING0);
-    std::memset(&BACKUP1, 0, sizeof BACKUP1);
-    std::memset(&WORKING1, 0, sizeof WORKING1);
-    std::memset(&BACKUP2, 0, sizeof BACKUP2);
-    std::memset(&WORKING2, 0, sizeof WORKING2);
-}
 
 // A report line: `text` padded with blanks to 79 characters.
 inline std::string L(const std::string& text) { return text + std::string(79 - text.size(), ' '); }
