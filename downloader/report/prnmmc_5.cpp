@@ -116,7 +116,8 @@ short mmc_51(short file_or_scr) {
         if (TONRAM[i][0] == -1) {
             put_text(s.line + 25, "CONTINUOUS");
         } else {
-            for (int step = 0; step < 4; ++step) char2str_4_50(TONRAM[i][step], s.line + 25 + 6 * step);
+            for (int step = 0; step < 4; ++step)
+                char2str_4_50(TONRAM[i][step], s.line + 25 + 6 * step);
         }
         s.line[18] = '|';
         s.emit_line();

@@ -1,4 +1,5 @@
 // PRNMMC_6: the toll restriction, code and speed-dial sections MMC60-67.
+#include <cstddef>
 #include <cstring>
 
 #include "report/down_ut.h"
@@ -11,7 +12,7 @@ namespace {
 
 constexpr int TOLL_ROWS = 250;
 constexpr int TOLL_CLASSES = 4;  // B, C, D, E
-constexpr signed char NO_DIGIT = -1;  // FFh: an empty position, or the end of a code
+constexpr signed char NONE = -1;  // FFh: no digit, the end of a code, no route or class
 
 // A toll-table digit code: 0-9 a digit, 12-14 the wild characters X, Y, Z;
 // anything else (FFh an empty position) shows blank.
@@ -24,7 +25,7 @@ char toll_digit(signed char code) {
 // Writes the digit codes of `code` up to the first FFh.
 template <std::size_t N>
 void put_code(char* at, const signed char (&code)[N]) {
-    for (std::size_t i = 0; i < N && code[i] != NO_DIGIT; ++i) at[i] = digit_char(code[i]);
+    for (std::size_t i = 0; i < N && code[i] != NONE; ++i) at[i] = digit_char(code[i]);
 }
 
 // One toll table: its rows in use with their digits and class membership.
@@ -40,7 +41,7 @@ void print_toll_table(section_writer& s, const dnalentry& table) {
         }
     }
     for (int r = 0; r < TOLL_ROWS; ++r) {
-        if (table.DNALTB[r][0] == NO_DIGIT) continue;
+        if (table.DNALTB[r][0] == NONE) continue;
         char* line = s.slot();
         char2str_3(static_cast<short>(r), line + 5);
         for (int i = 0; i < 11; ++i) line[14 + i] = toll_digit(table.DNALTB[r][i]);
@@ -99,7 +100,7 @@ void mmc_67_head(short& line, short file_or_scr) {
 void put_speed_dial(char* line, int b, int number, const spdentry& entry, int limit) {
     if (entry.NOSPNM != 0) {
         char2str_2(static_cast<short>(number), line + b + 3);
-        if (entry.SPDPRT != NO_DIGIT) {
+        if (entry.SPDPRT != NONE) {
             mvtlno(entry.SPDPRT, line + b + 8);
             line[b + 11] = '-';
         }
@@ -152,7 +153,7 @@ short mmc_63(short file_or_scr) {
         char* slot = s.slot();
         char2str_2(static_cast<short>(i + 1), slot + 3);
         put_code(slot + 10, code.F_AUTH_CODE);
-        if (code.F_AUTH_COS != NO_DIGIT) slot[22] = table_entry(str_alphabet, code.F_AUTH_COS);
+        if (code.F_AUTH_COS != NONE) slot[22] = table_entry(str_alphabet, code.F_AUTH_COS);
         put_bars(slot, {1, 7, 18});
         s.end_record();
     }

@@ -45,7 +45,8 @@ TEST_F(TimerSections, Mmc50PrintsEveryTimerWithItsScaleAndUnit) {
     };
     for (const auto& t : timers) t.field = B(t.stored);
     const lines expected = section(
-        "   MMC50:SYSTEM TIMER", "             TIME                                  |           VALUE",
+        "   MMC50:SYSTEM TIMER",
+        "             TIME                                  |           VALUE",
         {
             L("   ALM R INT(Alarm ring interval)                  |              5 sec"),
             L("   ALM R DUR(Alarm ring duration)                  |            120 sec"),
@@ -125,7 +126,8 @@ TEST_F(TimerSections, Mmc53PrintsTrunkTimersInSecondsOrMilliseconds) {
     PAUSTM = 30;
     RDTCTM = 3;
     const lines expected = section(
-        "   MMC53:TRUNK WIDE TIMER", "             TIME                       |                VALUE",
+        "   MMC53:TRUNK WIDE TIMER",
+        "             TIME                       |                VALUE",
         {
             L("   CLEARING(Clearing time)              |               2 sec"),
             L("   CO SUPV(CO supervision time)         |             700 msec"),
@@ -146,7 +148,8 @@ TEST_F(TimerSections, Mmc54PrintsMakeAndBreak) {
     PMAKTM = 60;
     PBRKTM = 40;
     const lines expected = section(
-        "   MMC54:MAKE/BREAK RATIO", "                   MAKE                |                BREAK",
+        "   MMC54:MAKE/BREAK RATIO",
+        "                   MAKE                |                BREAK",
         {L("                    60                 |                  40")});
     EXPECT_EQ(file_lines(mmc_54), expected);
 }

@@ -140,15 +140,18 @@ TEST_F(TollSections, Mmc63ShowsFiftyCodesThreeToALine) {
     };
     for (int n = 7; n < 49; n += 3) {
         char text[80];
-        std::snprintf(text, sizeof text, "   %02d  |          |       | %02d  |          |       | %02d  |          |",
+        std::snprintf(text, sizeof text,
+                      "   %02d  |          |       | %02d  |          |       "
+                      "| %02d  |          |",
                       n, n + 1, n + 2);
         body.push_back(L(text));
     }
     body.push_back(L("   49  |  49      |   B   | 50  |  50      |   C"));
     const auto got = file_lines(mmc_63);
-    EXPECT_EQ(got, section("   MMC63:AUTHORIZATION CODE",
-                           "    NO |   CODE   | CLASS |  NO |   CODE   | CLASS |  NO |   CODE   | CLASS",
-                           body));
+    EXPECT_EQ(got,
+              section("   MMC63:AUTHORIZATION CODE",
+                      "    NO |   CODE   | CLASS |  NO |   CODE   | CLASS |  NO |   CODE   | CLASS",
+                      body));
     EXPECT_EQ(body.size(), 17u);
     EXPECT_EQ(prn_line, 23);
 }
