@@ -199,7 +199,7 @@ short mmc_56(short file_or_scr) {
             hexa2str_2(times.NIGHT_START_MIN, at + 34);
         }
         s.emit_line();
-        if (block < 2) s.closing_rule();
+        if (block < 2) close_block(file_or_scr);
     }
     s.finish();
     return 0;

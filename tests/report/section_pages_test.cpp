@@ -2,12 +2,16 @@
 // turns, printer pages and the printer reserve.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "console/sub.h"
 #include "link/var.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
@@ -22,12 +26,16 @@ using lines = std::vector<std::string>;
 class SectionPages : public ::testing::Test {
 protected:
     void SetUp() override {
-        printer_file = ::testing::TempDir() + "sections2_lpt1.out";
+        // ctest runs the cases in parallel processes: one printer file each.
+        printer_file = ::testing::TempDir() + "lpt1_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                       std::to_string(getpid());
         std::remove(printer_file.c_str());
         pc::machine::settings s;
         s.lpt1 = printer_file;
         s.terminal = false;
         pc::machine::configure(s);
+        set_video_ram();  // as the program's start-up does
         clear_image();
         prn_line = 0;
     }
