@@ -23,7 +23,7 @@ namespace {
 
 using lines = std::vector<std::string>;
 
-class SectionPages : public ::testing::Test {
+class Mmc40To67Pages : public ::testing::Test {
 protected:
     void SetUp() override {
         // ctest runs the cases in parallel processes: one printer file each.
@@ -108,7 +108,7 @@ lines join(std::initializer_list<lines> parts) {
     return all;
 }
 
-TEST_F(SectionPages, PrinterStartsANewPageWhenTheReserveDoesNotFit) {
+TEST_F(Mmc40To67Pages, PrinterStartsANewPageWhenTheReserveDoesNotFit) {
     four_trunks();
     LINE_PER_PAGE = 60;
     prn_line = 53;  // seven lines left, eight needed
@@ -119,7 +119,7 @@ TEST_F(SectionPages, PrinterStartsANewPageWhenTheReserveDoesNotFit) {
     EXPECT_EQ(printed(), FORM_FEED + to_printer(page));
 }
 
-TEST_F(SectionPages, PrinterPageTurnEndsThePageAndPrintsTheHeadingAgain) {
+TEST_F(Mmc40To67Pages, PrinterPageTurnEndsThePageAndPrintsTheHeadingAgain) {
     four_trunks();
     LINE_PER_PAGE = 60;
     prn_line = 52;  // eight lines left: the section starts here
@@ -131,7 +131,7 @@ TEST_F(SectionPages, PrinterPageTurnEndsThePageAndPrintsTheHeadingAgain) {
     EXPECT_EQ(printed(), expected);
 }
 
-TEST_F(SectionPages, PrinterLeavesOutTheBlankLinesOfTheNightTimeBlocks) {
+TEST_F(Mmc40To67Pages, PrinterLeavesOutTheBlankLinesOfTheNightTimeBlocks) {
     LINE_PER_PAGE = 100;
     mmc_56(TO_PRINTER);
     EXPECT_EQ(prn_line, 15);
@@ -146,7 +146,7 @@ TEST_F(SectionPages, PrinterLeavesOutTheBlankLinesOfTheNightTimeBlocks) {
     EXPECT_EQ(printed(), to_printer(expected));
 }
 
-TEST_F(SectionPages, ScreenTurnsMmc50AfterItsEighteenthTimer) {
+TEST_F(Mmc40To67Pages, ScreenTurnsMmc50AfterItsEighteenthTimer) {
     push_three_keys();
     mmc_50(TO_SCREEN);
     EXPECT_EQ(pc::getch(), 'c') << "one wait at the page turn and one at the end";
@@ -169,7 +169,7 @@ TEST_F(SectionPages, ScreenTurnsMmc50AfterItsEighteenthTimer) {
     EXPECT_EQ(row(1 + second_page.size()), BLANK);
 }
 
-TEST_F(SectionPages, ScreenTurnsATollTablePastTwentyTwoLines) {
+TEST_F(Mmc40To67Pages, ScreenTurnsATollTablePastTwentyTwoLines) {
     std::memset(&DENYTB, 0xFF, sizeof DENYTB);
     for (int r = 0; r < 20; ++r) DENYTB.DNALTB[r][0] = 1;
     push_three_keys();
