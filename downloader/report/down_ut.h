@@ -27,6 +27,11 @@ short nop1(short flag);
 
 // The telephone system's character set.
 extern const char ASCVTB[48];
+// The character of digit value d, ASCVTB[32 + d]; a blank where ASCVTB has none.
+char digit_char(int d);
+// The character of a name code, the stored byte signed or not: 0xD1 to 0xFE
+// show ASCVTB[code - 0xD0], any other byte a blank.
+char name_char(int code);
 
 // Converters: each writes a fixed number of characters at `buf`, no terminator.
 void mvtlno(short port, char* buf);   // directory number of a port code, 3

@@ -11,25 +11,16 @@ working1 WORKING1;
 backup2 BACKUP2;
 working2 WORKING2;
 
-namespace {
-
-template <typename T>
-unsigned char* start_of(T& marker) {
-    return reinterpret_cast<unsigned char*>(&marker);
-}
-
-}  // namespace
-
 // Region sizes from the positions of their markers.
 #define SIZE_BY_MARKERS(region, start, end) \
     static_cast<int>(offsetof(region, end) - offsetof(region, start) + 1)
 
-const backup_area BACKUP_AREAS[BACKUP_AREA_COUNT] = {
-    {start_of(BACKUP0.BACKUP0_START), SIZE_BY_MARKERS(backup0, BACKUP0_START, BACKUP0_END),
+constinit const backup_area BACKUP_AREAS[BACKUP_AREA_COUNT] = {
+    {&BACKUP0.BACKUP0_START, SIZE_BY_MARKERS(backup0, BACKUP0_START, BACKUP0_END),
      BACKUP0_BASE},
-    {start_of(BACKUP1.BACKUP1_START), SIZE_BY_MARKERS(backup1, BACKUP1_START, BACKUP1_END),
+    {&BACKUP1.BACKUP1_START, SIZE_BY_MARKERS(backup1, BACKUP1_START, BACKUP1_END),
      BACKUP1_BASE},
-    {start_of(BACKUP2.BACKUP2_START), SIZE_BY_MARKERS(backup2, BACKUP2_START, BACKUP2_END),
+    {&BACKUP2.BACKUP2_START, SIZE_BY_MARKERS(backup2, BACKUP2_START, BACKUP2_END),
      BACKUP2_BASE},
 };
 

@@ -173,7 +173,7 @@ inline constexpr auto& SMDRTB = BACKUP2.SMDRTB;
 // A BACKUP region as the download fetches it and "tmp.hex" holds it: the
 // system bytes base .. base + size - 1 are its bytes from the START marker on.
 struct backup_area {
-    unsigned char* start;  // the START marker
+    signed char* start;    // the START marker
     int size;              // END - START + 1
     unsigned long base;    // address of the START marker in the telephone system
 };
