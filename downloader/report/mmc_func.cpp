@@ -3,7 +3,7 @@
 #include "report/prnmmc.h"
 
 const mmc_formatter MMC_FUNC[MMC_COUNT] = {
-    nop1,  // 00
+    stn_mmc,  // 00
     nop1,  // 01
     nop1,  // 02
     nop1,  // 03
@@ -14,13 +14,13 @@ const mmc_formatter MMC_FUNC[MMC_COUNT] = {
     nop1,  // 08
     nop1,  // 09
     nop1,  // 10
-    nop1,  // 11
+    mmc_11,  // 11
     nop1,  // 12
     nop1,  // 13
     nop1,  // 14
     nop1,  // 15
     nop1,  // 16
-    nop1,  // 17
+    mmc_17,  // 17
     nop1,  // 18
     nop1,  // 19
     nop1,  // 20
