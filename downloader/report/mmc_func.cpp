@@ -24,13 +24,13 @@ const mmc_formatter MMC_FUNC[MMC_COUNT] = {
     nop1,  // 18
     nop1,  // 19
     nop1,  // 20
-    nop1,  // 21
-    nop1,  // 22
-    nop1,  // 23
-    nop1,  // 24
-    nop1,  // 25
-    nop1,  // 26
-    nop1,  // 27
+    mmc_21,  // 21
+    mmc_22,  // 22
+    mmc_23,  // 23
+    mmc_24,  // 24
+    mmc_25,  // 25
+    mmc_26,  // 26
+    mmc_27,  // 27
     nop1,  // 28
     nop1,  // 29
     nop1,  // 30
