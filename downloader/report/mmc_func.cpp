@@ -34,15 +34,15 @@ const mmc_formatter MMC_FUNC[MMC_COUNT] = {
     nop1,  // 28
     nop1,  // 29
     nop1,  // 30
-    nop1,  // 31
-    nop1,  // 32
-    nop1,  // 33
-    nop1,  // 34
-    nop1,  // 35
-    nop1,  // 36
-    nop1,  // 37
-    nop1,  // 38
-    nop1,  // 39
+    mmc_31,  // 31
+    mmc_32,  // 32
+    mmc_33,  // 33
+    mmc_34,  // 34
+    mmc_35,  // 35
+    mmc_36,  // 36
+    mmc_37,  // 37
+    mmc_38,  // 38
+    mmc_39,  // 39
     nop1,  // 40
     nop1,  // 41
     nop1,  // 42
