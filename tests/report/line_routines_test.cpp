@@ -59,8 +59,10 @@ TEST(PrintHead, TitleAtColumnOneStartsWithThreeBlanksAndHidesTheFirstBar) {
     EXPECT_EQ(lines[1].substr(0, 6), "  STN ");  // the bar at column 1 never shows
 }
 
+const std::string HEADER = "|A" + std::string(76, ' ') + "|";
+
 void two_line_heading(short& line, short file_or_scr) {
-    print_section_heading(line, file_or_scr, "  MMC99: TEST", {"|A" + std::string(76, ' ') + "|"});
+    print_section_heading(line, file_or_scr, "  MMC99: TEST", {HEADER.c_str()});
 }
 
 int records;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "link/var.h"
+#include "report/ramtbl2.h"
 
 namespace {
 
@@ -13,6 +14,15 @@ mmc_formatter current;
 void run_current() { current(TO_FILE); }
 
 }  // namespace
+
+void clear_image() {
+    BACKUP0 = {};
+    WORKING0 = {};
+    BACKUP1 = {};
+    WORKING1 = {};
+    BACKUP2 = {};
+    WORKING2 = {};
+}
 
 std::vector<std::string> file_lines_of(void (*write)()) {
     char* data = nullptr;
