@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "report/image_fixture.h"
+#include "report/ramtbl2.h"
 #include "report/report_fixture.h"
 
 inline const std::string BLANK(79, ' ');
