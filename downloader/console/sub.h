@@ -1,7 +1,8 @@
-// Console toolkit: the text screen primitives.
+// Screen primitives: the text page in video memory, the BIOS cursor and the
+// box-drawing characters.
 #pragma once
 
-extern unsigned char* video_ram;  // the text page
+extern unsigned char* video_ram;  // the text page; null until set_video_ram
 
 void set_video_ram();
 void cls();

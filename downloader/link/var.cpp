@@ -18,6 +18,9 @@ char buf[100];
 int comm_port;
 int flag_send = 0;
 unsigned char* t_ptr;
+int rxtx_flag;
+int t_row, t_col;
+int exit_status = 1;
 
 FILE* ram_fp;
 FILE* down_fp;

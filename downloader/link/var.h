@@ -20,6 +20,9 @@ extern char buf[100];    // shared target of formatted text
 extern int comm_port;   // 0 COM1, anything else COM2
 extern int flag_send;   // 1 while the download talks to the telephone system
 extern unsigned char* t_ptr;  // the BIOS tick count, 0000:046Ch
+extern int rxtx_flag;         // 1 while the download runs its passes
+extern int t_row, t_col;      // position of the byte trace
+extern int exit_status;       // 0 once the download and the report succeeded
 
 // Streams closed at shutdown, and the report stream.
 extern FILE* ram_fp;   // the report file while it is created, then the image "tmp.hex"

@@ -1,0 +1,365 @@
+#include "link/rxtx.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "console/sub.h"
+#include "link/main.h"
+#include "link/sio.h"
+#include "link/var.h"
+#include "models/model.h"
+#include "platform/pc.h"
+#include "report/down_ut.h"
+#include "report/ramtbl2.h"
+
+std::atomic<uint16_t>* buffcnt;
+unsigned char (*rdbuff)();
+void (*rdpurge)();
+void (*SEND_FUNC)();
+
+int rx_att = 1;
+unsigned long addr_ptr[2];
+
+namespace {
+
+pc::REGS regs;
+pc::SREGS sregs;
+uint16_t v_seg, v_off, vv_seg, vv_off, v_seg1, v_off1;
+
+constexpr int ESC = 27;
+constexpr unsigned char STX = 0x02, NAK = 0x15, READ_BLOCK = 0x08;
+constexpr int REQUEST_SIZE = 12;
+constexpr int REPLY_BUFFER_SIZE = 132;
+constexpr double ANSWER_SECONDS = 20.0;
+constexpr double QUIET_SECONDS = 1.0;
+
+void vector_get(uint8_t vector, uint16_t& seg, uint16_t& off) {
+    regs.h.ah = 0x35;
+    regs.h.al = vector;
+    pc::int86x(0x21, &regs, &regs, &sregs);
+    seg = sregs.es;
+    off = regs.x.bx;
+}
+
+void vector_set(uint8_t vector, uint16_t seg, uint16_t off) {
+    regs.h.ah = 0x25;
+    regs.h.al = vector;
+    sregs.ds = seg;
+    regs.x.dx = off;
+    pc::int86x(0x21, &regs, &regs, &sregs);
+}
+
+void vector_set(uint8_t vector, pc::isr_t handler) {
+    vector_set(vector, pc::FP_SEG(handler), pc::FP_OFF(handler));
+}
+
+void status_lines(int att) {
+    PUTSTRNG("DOWNLOADING.......", 10, 10, att);
+    PUTSTRNG("Press ESC key to cancel", 11, 10, att);
+}
+
+// A key waits: read it; true when it is ESC.
+bool esc_pressed() { return pc::kbhit() && pc::getch() == ESC; }
+
+bool seconds_passed(long since, double seconds) {
+    return (pc::clock() - since) / pc::CLK_TCK >= seconds;
+}
+
+// Drops what arrives until the line has been quiet for a second, at most for
+// the answer time; false on ESC.
+bool line_quiet() {
+    const long began = pc::clock();
+    long quiet_since = began;
+    while (!seconds_passed(quiet_since, QUIET_SECONDS) && !seconds_passed(began, ANSWER_SECONDS)) {
+        if (esc_pressed()) return false;
+        if (buffcnt->load() != 0) {
+            rdpurge();
+            quiet_since = pc::clock();
+        }
+    }
+    return true;
+}
+
+void put_address(unsigned char* p, unsigned long address) {
+    p[0] = static_cast<unsigned char>(address >> 24);
+    p[1] = static_cast<unsigned char>(address >> 16);
+    p[2] = static_cast<unsigned char>(address >> 8);
+    p[3] = static_cast<unsigned char>(address);
+}
+
+// Writes the three BACKUP regions to the image stream; false if a byte failed.
+bool write_image() {
+    bool written = true;
+    for (const backup_area& area : BACKUP_AREAS)
+        for (int k = 0; k < area.size; ++k)
+            if (std::fputc(area.start[k], ram_fp) == EOF) written = false;
+    return std::fflush(ram_fp) == 0 && written;
+}
+
+void reload_image(FILE* fp) {
+    for (const backup_area& area : BACKUP_AREAS) {
+        for (int k = 0; k < area.size; ++k) {
+            const int c = std::fgetc(fp);
+            if (c == EOF) return;
+            area.start[k] = static_cast<unsigned char>(c);
+        }
+    }
+}
+
+void file_error() {
+    show_error("Cannot open input file.");
+    pc::getch();
+}
+
+}  // namespace
+
+void show_error(const char* message) {
+    constexpr int TEXT_WIDTH = 70 - 18;  // after the "  ERROR MESSAGE : " column
+    constexpr int LAST_TEXT_ROW = 23;
+    PUTSTRNG("!!", 20, 8, CR);
+    int row = 20;
+    const char* lead = "  ERROR MESSAGE : ";
+    while (row <= LAST_TEXT_ROW) {
+        int n = static_cast<int>(std::strlen(message));
+        if (n > TEXT_WIDTH) {
+            n = TEXT_WIDTH;
+            while (n > 0 && message[n] != ' ') --n;
+            if (n == 0) n = TEXT_WIDTH;
+        }
+        char line[80];
+        std::snprintf(line, sizeof line, "%s%.*s", lead, n, message);
+        PUTSTRNG(line, row++, 10, CN);
+        message += n;
+        while (*message == ' ') ++message;
+        if (*message == '\0') break;
+        lead = "                  ";
+    }
+    PUTSTRNG("                  Press any key to continue.", row, 10, CN);
+}
+
+void SET_PORT() {
+    if (comm_port == 0) {
+        buffcnt = &s_buffcnt;
+        rdbuff = s_rdbuff;
+        rdpurge = s_rdpurge;
+        SEND_FUNC = SEND_COM1;
+        com1_open();
+    } else {
+        buffcnt = &ss_buffcnt;
+        rdbuff = ss_rdbuff;
+        rdpurge = ss_rdpurge;
+        SEND_FUNC = SEND_COM2;
+        com2_open();
+    }
+}
+
+const char* port_fault() { return pc::serial_fault(comm_port == 0 ? 0 : 1); }
+
+void send_data() {
+    if (flag_send == 0) return;
+    SEND_FUNC();
+    rx_att = 0;
+    status_lines(CN);
+}
+
+int read_data() {
+    if (flag_send == 0) return 0;
+    const unsigned char byte = rdbuff();
+    rx_att = 1;
+    status_lines(CK);
+    return byte;
+}
+
+void GET_MSG() {
+    if (buffcnt->load() != 0) read_data();
+}
+
+void save_vector() {
+    vector_get(0x0C, v_seg, v_off);
+    vector_get(0x0B, vv_seg, vv_off);
+    vector_get(0x24, v_seg1, v_off1);
+}
+
+void Instal_int_v() {
+    vector_set(0x0C, s_intsrv);
+    vector_set(0x0B, ss_intsrv);
+    vector_set(0x24, Crit_Err);
+}
+
+void set_vector() {
+    vector_set(0x0C, v_seg, v_off);
+    vector_set(0x0B, vv_seg, vv_off);
+    vector_set(0x24, v_seg1, v_off1);
+}
+
+void make_packet(unsigned char* tx_pkt, unsigned long* start_addr, unsigned long* end_addr) {
+    tx_pkt[0] = STX;
+    tx_pkt[1] = 0x0A;
+    tx_pkt[2] = READ_BLOCK;
+    if (static_cast<uint32_t>(*end_addr - *start_addr) <= 128) {
+        addr_ptr[0] = *start_addr;
+        addr_ptr[1] = *end_addr;
+    } else {
+        addr_ptr[0] = *start_addr;
+        addr_ptr[1] = *start_addr + 127;
+        *start_addr += 128;
+    }
+    put_address(tx_pkt + 3, addr_ptr[0]);
+    put_address(tx_pkt + 7, addr_ptr[1]);
+    unsigned char sum = 0;
+    for (int k = 3; k <= 10; ++k) sum = static_cast<unsigned char>(sum + tx_pkt[k]);
+    tx_pkt[11] = sum;
+}
+
+// 1 good, 2 no start byte, 3 bad count or checksum. Reads only the L + 3
+// bytes of the reply to the block last requested.
+int is_error_chk_packet(const unsigned char* rx_buffer, unsigned long*, unsigned long*) {
+    if (rx_buffer[0] != STX) return 2;
+    const unsigned n = rx_buffer[1];
+    if (n != addr_ptr[1] - addr_ptr[0] + 1) return 3;
+    unsigned char sum = 0;
+    for (unsigned k = 2; k <= n + 1; ++k) sum = static_cast<unsigned char>(sum + rx_buffer[k]);
+    return rx_buffer[n + 2] == sum ? 1 : 3;
+}
+
+int HEXA_MODE() {
+    unsigned char tx_pkt[REQUEST_SIZE];
+    unsigned char rx_buffer[REPLY_BUFFER_SIZE];
+    unsigned long start_addr = 0, end_addr = 0;
+    int rx_packet_size = 0;
+    long start = 0;
+    int re_Tx_cnt = 0;
+    signed char is_re_Tx = 0, is_exit = 0;
+    int i = 0;
+    int packet_cnt2 = 0;
+    bool answer_late = false;  // the block in hand was repeated after a time-out
+    const char f_hexa[] = "tmp.hex";
+
+    rxtx_flag = 1;
+    t_row = t_col = 0;
+    cls();
+    if ((ram_fp = pc::fopen(f_hexa, "wb")) == nullptr) {
+        file_error();
+        return 0;
+    }
+    cls();
+    flag_send = 1;
+
+    for (int m = 0; m < BACKUP_AREA_COUNT; ++m) {
+        const backup_area& area = BACKUP_AREAS[m];
+        is_exit = 0;
+        start_addr = area.base;
+        end_addr = area.base + area.size - 1;
+        while (!is_exit) {
+            if (esc_pressed()) return 0;
+            if (re_Tx_cnt == 3) {
+                PUTSTRNG("NO CONNECTION ERROR", 13, 10, CR);
+                pc::getch();
+                return 0;
+            }
+            if (is_re_Tx) {
+                ++re_Tx_cnt;
+                is_re_Tx = 0;
+            } else {
+                // The answer to a repetition may still come: let it pass first.
+                if (answer_late && !line_quiet()) return 0;
+                answer_late = false;
+                make_packet(tx_pkt, &start_addr, &end_addr);
+            }
+            // Nothing received before a request can belong to it.
+            rdpurge();
+            for (int k = 0; k < REQUEST_SIZE; ++k) {
+                tx_data = tx_pkt[k];
+                send_data();
+            }
+            rx_packet_size = static_cast<uint16_t>(addr_ptr[1] - addr_ptr[0] + 3);
+            start = pc::clock();
+            i = 0;
+            for (;;) {
+                if (esc_pressed()) return 0;
+                if (buffcnt->load() != 0) {
+                    rx_buffer[i] = static_cast<unsigned char>(read_data());
+                    if (i == 0 && rx_buffer[i] == NAK) {
+                        pc::printf("\nRECEIVED NAK");
+                        is_re_Tx = 1;
+                        break;
+                    }
+                    if (i == rx_packet_size) {
+                        is_re_Tx = 0;
+                        ++packet_cnt2;
+                        break;
+                    }
+                    ++i;
+                    mvcur(20, 10);
+                    pc::printf(PROGRESS_TOTAL_TEXT, packet_cnt2, i);
+                } else if (seconds_passed(start, ANSWER_SECONDS)) {
+                    pc::printf("\nNO ANSWER ERROR");
+                    is_re_Tx = 1;
+                    answer_late = true;
+                    break;
+                }
+            }
+            if (is_re_Tx) continue;
+            if (is_error_chk_packet(rx_buffer, &start_addr, &end_addr) != 1) {
+                is_re_Tx = 1;
+                continue;
+            }
+            is_re_Tx = 0;
+            re_Tx_cnt = 0;
+            if (addr_ptr[1] == end_addr) {
+                is_exit = 1;
+                for (unsigned long a = start_addr; a <= end_addr; ++a)
+                    area.start[a - area.base] = rx_buffer[2 + (a - start_addr)];
+            } else {
+                for (unsigned long a = start_addr - 128; a < start_addr; ++a)
+                    area.start[a - area.base] = rx_buffer[2 + (a - start_addr + 128)];
+            }
+        }
+    }
+
+    rxtx_flag = 0;
+    if (!write_image()) {
+        file_error();
+        return 0;
+    }
+    PUTSTRNG("DOWNLOADING successfully", 13, 10, CR);
+    flag_send = 0;
+    return 1;
+}
+
+void DOWNLOAD(const char* f_name) {
+    if ((ram_fp = pc::fopen(f_name, "wb")) == nullptr) {
+        file_error();
+        QUIT();
+    }
+    if (HEXA_MODE() != 0 && DISP_FILE(f_name) != 0) exit_status = 0;
+    QUIT();
+}
+
+int DISP_FILE(const char* f_name) {
+    FILE* fp;
+    const char f_hexa[] = "tmp.hex";
+
+    if ((fp = pc::fopen(f_hexa, "rb")) == nullptr) {
+        file_error();
+        return 0;
+    }
+    if ((down_fp = pc::fopen(f_name, "w")) == nullptr) {
+        std::fclose(fp);
+        file_error();
+        return 0;
+    }
+    reload_image(fp);
+    cls();
+    CUROFF();
+    for (int k = 0; k < MMC_COUNT; ++k) MMC_FUNC[k](TO_FILE);
+    std::fclose(fp);
+    const bool written = std::ferror(down_fp) == 0;
+    const bool closed = std::fclose(down_fp) == 0;
+    down_fp = nullptr;
+    if (!written || !closed) {
+        file_error();
+        return 0;
+    }
+    return 1;
+}

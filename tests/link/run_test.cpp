@@ -1,0 +1,130 @@
+// Whole downloader runs, in a child process: start-up, download, report run,
+// shutdown and the exit status.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/pc.h"
+#include "support/download_rig.h"
+#include "support/rig.h"
+
+int downloader_main(int argc, char* argv[]);
+
+namespace {
+
+using pabx_sim::FaultKind;
+using pc::machine::clock_mode;
+using namespace std::chrono_literals;
+
+// Runs the downloader with `args` in a child, its COM1 on `com1`, keys at an end.
+int run(std::vector<std::string> args, const std::string& com1, clock_mode clock = clock_mode::skip_idle) {
+    return run_child([&] {
+        // The child's standard output is the screen's fallback: keep the test log clean.
+        const int null = ::open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        pc::machine::configure(test_settings(clock, com1));
+        pc::machine::end_keys();
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        _exit(downloader_main(static_cast<int>(args.size()), argv.data()));
+    });
+}
+
+std::unique_ptr<pabx_sim::Simulator> simulator(std::vector<pabx_sim::Fault> faults = {}) {
+    pabx_sim::Options options;
+    options.faults = std::move(faults);
+    return std::make_unique<pabx_sim::Simulator>(pabx_sim::Image::from_seed(built_model(), 5), options);
+}
+
+std::string image_of(const pabx_sim::Simulator& sim) {
+    return std::string(sim.image().bytes().begin(), sim.image().bytes().end());
+}
+
+bool empty_dir(const std::string& path) {
+    return std::filesystem::is_empty(path);
+}
+
+class Run : public ::testing::Test {
+protected:
+    temp_dir dir;
+};
+
+TEST_F(Run, WrongArgumentCountEndsAtOnceAndTouchesNothing) {
+    auto sim = simulator();
+    EXPECT_EQ(run({"qv"}, sim->device()), 2);
+    EXPECT_EQ(run({"qv", "0"}, sim->device()), 2);
+    EXPECT_EQ(run({"qv", "0", "report.txt", "extra"}, sim->device()), 2);
+    EXPECT_TRUE(empty_dir(dir.path()));
+    EXPECT_TRUE(sim->requests().empty());
+    EXPECT_EQ(sim->bytes_received(), 0u);
+}
+
+TEST_F(Run, SuccessEndsWithStatusZero) {
+    auto sim = simulator();
+    EXPECT_EQ(run({"qv", "0", "report.txt"}, sim->device()), 0);
+    EXPECT_EQ(read_file("tmp.hex"), image_of(*sim));
+    const std::string report = read_file("report.txt");
+    if (!report.empty()) {
+        EXPECT_EQ(report.substr(0, 2), "\r\n");
+    }
+}
+
+TEST_F(Run, ASecondRunReplacesTheReport) {
+    {
+        std::FILE* f = std::fopen("report.txt", "w");
+        std::fputs("an older report that is longer than nothing\n", f);
+        std::fclose(f);
+    }
+    auto sim = simulator();
+    EXPECT_EQ(run({"qv", "0", "report.txt"}, sim->device()), 0);
+    EXPECT_EQ(read_file("report.txt").find("older"), std::string::npos);
+}
+
+TEST_F(Run, PortWordThatIsNoNumberSelectsCom1) {
+    auto sim = simulator();
+    EXPECT_EQ(run({"qv", "A", "report.txt"}, sim->device()), 0);
+    EXPECT_EQ(read_file("tmp.hex"), image_of(*sim));
+}
+
+TEST_F(Run, ReportFileInAMissingDirectory) {
+    auto sim = simulator();
+    EXPECT_EQ(run({"qv", "0", "missing/report.txt"}, sim->device()), 1);
+    EXPECT_TRUE(sim->requests().empty());
+    EXPECT_FALSE(file_exists("tmp.hex"));
+    EXPECT_FALSE(file_exists("missing"));
+}
+
+TEST_F(Run, NoConnectionLeavesBothFilesEmpty) {
+    auto sim = simulator({fault(FaultKind::silent, 0, 0)});
+    EXPECT_EQ(run({"qv", "0", "report.txt"}, sim->device()), 1);
+    EXPECT_EQ(sim->requests().size(), 4u);
+    EXPECT_TRUE(file_exists("report.txt"));
+    EXPECT_EQ(read_file("report.txt"), "");
+    EXPECT_TRUE(file_exists("tmp.hex"));
+    EXPECT_EQ(read_file("tmp.hex"), "");
+}
+
+TEST_F(Run, ImageThatCannotBeWrittenSkipsTheReport) {
+    ASSERT_EQ(symlink("/dev/full", "tmp.hex"), 0);
+    auto sim = simulator();
+    EXPECT_EQ(run({"qv", "0", "report.txt"}, sim->device()), 1);
+    EXPECT_EQ(read_file("report.txt"), "");
+}
+
+TEST_F(Run, DeviceThatCannotBeOpenedEndsAtOnce) {
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(run({"qv", "0", "report.txt"}, "/nonexistent/qv-tty", clock_mode::real), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+    EXPECT_TRUE(empty_dir(dir.path()));
+}
+
+}  // namespace

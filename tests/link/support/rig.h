@@ -1,0 +1,42 @@
+// Setting up the virtual PC for a test, and running code that ends the
+// process (the downloader's shutdown) in a child.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "platform/machine.h"
+
+// Settings without a terminal, with the given clock and serial devices.
+pc::machine::settings test_settings(pc::machine::clock_mode clock = pc::machine::clock_mode::manual,
+                                    const std::string& com1 = "", const std::string& com2 = "");
+
+// Boots the machine with `s` on its next use and powers it off at the end of the scope.
+class machine_scope {
+public:
+    explicit machine_scope(const pc::machine::settings& s);
+    ~machine_scope();
+    machine_scope(const machine_scope&) = delete;
+    machine_scope& operator=(const machine_scope&) = delete;
+};
+
+// A fresh empty directory as the current directory for the scope.
+class temp_dir {
+public:
+    temp_dir();
+    ~temp_dir();
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_, previous_;
+};
+
+// Runs `body` in a child process; its exit status, or -1 if it did not exit
+// by itself within `timeout` (it is then killed).
+int run_child(const std::function<void()>& body,
+              std::chrono::milliseconds timeout = std::chrono::milliseconds(20000));
+
+std::string read_file(const std::string& path);
+bool file_exists(const std::string& path);
