@@ -41,6 +41,12 @@ int int86x(int intno, REGS* in, REGS* out, SREGS* segs);
 uint16_t FP_SEG(isr_t handler);
 uint16_t FP_OFF(isr_t handler);
 
+// Segment and offset of data, for DOS functions that take DS:DX (39h, 3Bh): an
+// address inside the machine's memory gives its own segment and offset (the
+// offset below 10h), any other object gets an address of its own.
+uint16_t FP_SEG(const void* data);
+uint16_t FP_OFF(const void* data);
+
 // The machine's memory (1 MB): video page at B800h/B000h, BIOS data at 0040h.
 unsigned char* MK_FP(uint16_t seg, uint16_t off);
 
@@ -66,6 +72,7 @@ void (*signal(int sig, void (*action)(int)))(int);
 
 // A COM port whose device could not be opened: the reason, naming the device
 // and what to do; nullptr while the port works. `com` is 0 for COM1, 1 for COM2.
+// Asking opens the device if its UART has not been used yet.
 const char* serial_fault(int com);
 
 }  // namespace pc

@@ -73,9 +73,9 @@ const mmc_formatter MMC_FUNC[MMC_COUNT] = {
     nop1,  // 67
     nop1,  // 68
     nop1,  // 69
-    nop1,  // 70
-    nop1,  // 71
-    nop1,  // 72
+    mmc_70,  // 70
+    mmc_71,  // 71
+    mmc_72,  // 72
     nop1,  // 73
     nop1,  // 74
     nop1,  // 75
@@ -83,15 +83,15 @@ const mmc_formatter MMC_FUNC[MMC_COUNT] = {
     nop1,  // 77
     nop1,  // 78
     nop1,  // 79
-    nop1,  // 80
-    nop1,  // 81
+    mmc_80,  // 80
+    mmc_81,  // 81
     nop1,  // 82
     nop1,  // 83
-    nop1,  // 84
-    nop1,  // 85
+    mmc_84,  // 84
+    mmc_85,  // 85
     nop1,  // 86
     nop1,  // 87
     nop1,  // 88
     nop1,  // 89
-    nop1,  // 90
+    mmc_90,  // 90
 };

@@ -17,18 +17,16 @@ void print_section_heading(short& line, short file_or_scr, const char* title,
 }
 
 section_writer::section_writer(heading_routine head, short file_or_scr, short reserve,
-                               int per_line, int slot_width, page_checks checks)
+                               int per_line, int slot_width, page_checks checks,
+                               screen_start start)
     : head_(head),
       file_or_scr_(file_or_scr),
       per_line_(per_line),
       slot_width_(slot_width),
       checks_(checks) {
     std::memset(line, ' ', LINE_SIZE);
-    if (file_or_scr_ == TO_SCREEN) {
-        scr_initial();
-    } else if (file_or_scr_ == TO_PRINTER && LINE_PER_PAGE - prn_line < reserve) {
-        title_formfeed();
-    }
+    if (file_or_scr_ == TO_SCREEN && start == screen_start::clear) scr_initial();
+    printer_reserve(file_or_scr_, reserve);
     head_(heading_lines_, file_or_scr_);
     prn_line += heading_lines_;
     scr_line_ = heading_lines_;
@@ -77,6 +75,21 @@ void section_writer::finish() {
     ++prn_line;
     if (file_or_scr_ == TO_PRINTER && prn_line > LINE_PER_PAGE) title_formfeed();
     if (file_or_scr_ == TO_SCREEN) pc::getch();
+}
+
+void printer_reserve(short file_or_scr, short reserve) {
+    if (file_or_scr == TO_PRINTER && LINE_PER_PAGE - prn_line < reserve) title_formfeed();
+}
+
+void count_line_no_heading(short file_or_scr) {
+    ++prn_line;
+    if (file_or_scr == TO_PRINTER && prn_line > LINE_PER_PAGE) chk_formfeed(prn_line);
+}
+
+void close_block(short file_or_scr) {
+    print_line(1, 78, file_or_scr, 2);
+    ++prn_line;
+    if (file_or_scr == TO_PRINTER && prn_line > LINE_PER_PAGE) title_formfeed();
 }
 
 void put_text(char* at, const char* text) { std::strcpy(at, text); }

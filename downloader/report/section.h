@@ -2,6 +2,7 @@
 // slots of a line, the page checks after each line, and a closing rule.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 
 #include "report/down_ut.h"
@@ -22,12 +23,19 @@ enum class page_checks {
     none,
 };
 
+// How a section starts on the screen.
+enum class screen_start {
+    clear,  // a cleared screen
+    keep,   // below what the screen shows
+};
+
 // The body of a section. Construction starts the page and prints the heading;
 // finish() emits a pending partial line and the closing rule.
 class section_writer {
 public:
     section_writer(heading_routine head, short file_or_scr, short reserve, int per_line = 1,
-                   int slot_width = 0, page_checks checks = page_checks::screen_and_printer);
+                   int slot_width = 0, page_checks checks = page_checks::screen_and_printer,
+                   screen_start start = screen_start::clear);
 
     // The slot of the next record: line + slot_width * k. Slot 0 starts a
     // blank line.
@@ -56,6 +64,22 @@ private:
     short scr_line_ = 0;
     int records_ = 0;  // records placed in slots so far
 };
+
+// Printer mode: a new page when fewer than `reserve` lines are left on this one.
+void printer_reserve(short file_or_scr, short reserve);
+// Counts a written line; in printer mode past the page end, a page break after
+// which the lines count from 0 and no heading is repeated.
+void count_line_no_heading(short file_or_scr);
+// The closing rule of a block, counted; in printer mode past the page end, a new page.
+void close_block(short file_or_scr);
+
+// A block text or column-header line: 78 characters from bar to bar, checked
+// when compiled.
+template <std::size_t N>
+consteval const char* frame_text(const char (&text)[N]) {
+    static_assert(N == 79, "a frame text is 78 characters");
+    return text;
+}
 
 // Copies `text` with its terminator to `at`: the column after it prints blank.
 void put_text(char* at, const char* text);

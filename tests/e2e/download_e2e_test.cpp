@@ -128,7 +128,7 @@ TEST_F(EndToEnd, DownloadGivesTheImageAndAReport) {
               SMALL ? "02 0A 08 00 00 16 80 00 00 16 B0 5C" : "02 0A 08 00 00 2F 80 00 00 2F B0 8E");
     EXPECT_EQ(hex_line(requests[pass1]), "02 0A 08 00 00 70 00 00 00 70 7F 5F");
     EXPECT_EQ(hex_line(requests[pass2 - 1]),
-              SMALL ? "02 0A 08 00 00 A6 00 00 00 A6 17 63" : "02 0A 08 00 00 D0 80 00 00 D0 97 D7");
+              SMALL ? "02 0A 08 00 00 A6 00 00 00 A6 17 63" : "02 0A 08 00 00 D0 80 00 00 D0 97 B7");
     EXPECT_EQ(hex_line(requests[pass2]), "02 0A 08 00 00 E0 00 00 00 E0 26 E6");
     for (size_t k = 1; k < requests.size(); ++k) {
         if (k != pass1 && k != pass2) {

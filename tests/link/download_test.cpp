@@ -112,6 +112,7 @@ struct recovery {
     std::vector<pabx_sim::Fault> faults;
     int request;   // the request the faults hit
     int sendings;  // how often it is sent; 0: not fixed
+    friend void PrintTo(const recovery& r, std::ostream* os) { *os << r.name; }
 };
 
 class Recovery : public Download, public ::testing::WithParamInterface<recovery> {};

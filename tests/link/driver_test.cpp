@@ -1,6 +1,7 @@
 // Serial driver, port binding, the download's byte routines and the vectors.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "console/sub.h"
@@ -36,6 +37,15 @@ protected:
     void TearDown() override { set_vector(); }
 };
 
+// Waits until `done` holds; the machine delivers interrupts while the program
+// is inside a service, so each look asks for the time.
+bool delivered(const std::function<bool()>& done) {
+    return eventually([&] {
+        pc::clock();
+        return done();
+    });
+}
+
 bytes pattern(size_t n) {
     bytes b(n);
     for (size_t k = 0; k < n; ++k) b[k] = static_cast<uint8_t>(k * 7 + 1);
@@ -46,18 +56,18 @@ TEST_F(Line, RingKeepsUnreadBytesWhenFullAndWrapsAtByte1001) {
     bind(0);
     const bytes first = pattern(RING_SIZE);
     com1.write(first);
-    ASSERT_TRUE(eventually([] { return s_buffcnt.load() == RING_SIZE; }));
+    ASSERT_TRUE(delivered([] { return s_buffcnt.load() == RING_SIZE; }));
 
     // A byte that does not fit is dropped; nothing unread is overwritten.
-    const auto delivered = pc::machine::interrupts_delivered(0);
+    const auto before = pc::machine::interrupts_delivered(0);
     com1.write({0xAA});
-    ASSERT_TRUE(eventually([&] { return pc::machine::interrupts_delivered(0) > delivered; }));
+    ASSERT_TRUE(delivered([&] { return pc::machine::interrupts_delivered(0) > before; }));
     EXPECT_EQ(s_buffcnt.load(), RING_SIZE);
     EXPECT_EQ(s_buffer[0], first[0]);
 
     EXPECT_EQ(s_rdbuff(), first[0]);
     com1.write({0xBB});
-    ASSERT_TRUE(eventually([] { return s_buffcnt.load() == RING_SIZE; }));
+    ASSERT_TRUE(delivered([] { return s_buffcnt.load() == RING_SIZE; }));
     EXPECT_EQ(s_buffer[0], 0xBB);  // the 1001st byte stored lands at the first byte
     EXPECT_EQ(head, 1);
 
@@ -73,12 +83,12 @@ TEST_F(Line, RingKeepsUnreadBytesWhenFullAndWrapsAtByte1001) {
 TEST_F(Line, PurgeDropsTheRingAndWhatTheLineHolds) {
     bind(1);
     com2.write(pattern(10));
-    ASSERT_TRUE(eventually([] { return ss_buffcnt.load() == 10; }));
+    ASSERT_TRUE(delivered([] { return ss_buffcnt.load() == 10; }));
     ss_rdpurge();
     EXPECT_EQ(ss_buffcnt.load(), 0);
     EXPECT_EQ(ttail, hhead);
     com2.write({0x42});
-    ASSERT_TRUE(eventually([] { return ss_buffcnt.load() == 1; }));
+    ASSERT_TRUE(delivered([] { return ss_buffcnt.load() == 1; }));
     EXPECT_EQ(ss_rdbuff(), 0x42);
 }
 
@@ -147,7 +157,7 @@ TEST_P(Binding, TheSelectedPortCarriesTheBytes) {
     EXPECT_EQ(pc::inportb(0x21) & (com == 0 ? 0x10 : 0x08), 0);
 
     bound.write({0x11, 0x22});
-    ASSERT_TRUE(eventually([] { return buffcnt->load() == 2; }));
+    ASSERT_TRUE(delivered([] { return buffcnt->load() == 2; }));
     EXPECT_EQ(rdbuff(), 0x11);
     EXPECT_EQ(rdbuff(), 0x22);
 
@@ -162,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(PortWords, Binding, ::testing::Values(0, 1, 2, -1));
 TEST_F(Line, ByteRoutinesDoNothingWhileNotSending) {
     bind(0);
     com1.write({1, 2});
-    ASSERT_TRUE(eventually([] { return s_buffcnt.load() == 2; }));
+    ASSERT_TRUE(delivered([] { return s_buffcnt.load() == 2; }));
     tx_data = 0x41;
     send_data();
     read_data();
@@ -177,7 +187,7 @@ TEST_F(Line, ByteRoutinesRepaintTheStatusLines) {
     bind(0);
     flag_send = 1;
     com1.write({1, 2});
-    ASSERT_TRUE(eventually([] { return s_buffcnt.load() == 2; }));
+    ASSERT_TRUE(delivered([] { return s_buffcnt.load() == 2; }));
 
     GET_MSG();  // takes exactly one byte and drops it
     EXPECT_EQ(s_buffcnt.load(), 1);

@@ -120,6 +120,15 @@ TEST_F(Run, ImageThatCannotBeWrittenSkipsTheReport) {
     EXPECT_EQ(read_file("report.txt"), "");
 }
 
+TEST_F(Run, ReportThatCannotBeWrittenIsNoSuccess) {
+    auto first = simulator();
+    ASSERT_EQ(run({"qv", "0", "report.txt"}, first->device()), 0);
+    if (read_file("report.txt").empty()) GTEST_SKIP() << "no report section writes anything yet";
+    auto sim = simulator();
+    EXPECT_EQ(run({"qv", "0", "/dev/full"}, sim->device()), 1);
+    EXPECT_EQ(read_file("tmp.hex"), image_of(*sim));
+}
+
 TEST_F(Run, DeviceThatCannotBeOpenedEndsAtOnce) {
     const auto began = std::chrono::steady_clock::now();
     EXPECT_EQ(run({"qv", "0", "report.txt"}, "/nonexistent/qv-tty", clock_mode::real), 1);

@@ -56,11 +56,13 @@ TEST(PrintHead, TitleAtColumnOneStartsWithThreeBlanksAndHidesTheFirstBar) {
     const auto lines = file_lines_of(write_head);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], ("   MMC11: CALL FORWARD" + std::string(79, ' ')).substr(0, 79));
-    EXPECT_EQ(lines[1].substr(0, 6), "  STN ");  // the bar at column 1 never shows
+    EXPECT_EQ(lines[1].substr(0, 7), "  STN| ");  // the bar at column 1 never shows
 }
 
+const std::string HEADER = "|A" + std::string(76, ' ') + "|";
+
 void two_line_heading(short& line, short file_or_scr) {
-    print_section_heading(line, file_or_scr, "  MMC99: TEST", {"|A" + std::string(76, ' ') + "|"});
+    print_section_heading(line, file_or_scr, "  MMC99: TEST", {HEADER.c_str()});
 }
 
 int records;
@@ -104,7 +106,7 @@ TEST(SectionWriter, PairsPerLineWithPendingPartialLine) {
         EXPECT_EQ(lines[4], RULE);
         for (size_t i = 0; i < c.body.size(); ++i) EXPECT_EQ(lines[5 + i], c.body[i]) << c.records;
         EXPECT_EQ(lines.back(), RULE);
-        EXPECT_EQ(prn_line, static_cast<short>(lines.size() - 1)) << "heading counts 5 lines";
+        EXPECT_EQ(prn_line, static_cast<short>(lines.size())) << "every line is counted";
     }
 }
 

@@ -34,12 +34,8 @@ std::vector<pabx_sim::Request> without_repeats(const std::vector<pabx_sim::Reque
 int sendings_of(const std::vector<pabx_sim::Request>& requests, int number) {
     int request = 0, count = 0;
     for (size_t k = 0; k < requests.size(); ++k) {
-        if (k == 0 || requests[k] != requests[k - 1]) {
-            ++request;
-            count = 0;
-        }
+        if (k == 0 || requests[k] != requests[k - 1]) ++request;
         if (request == number) ++count;
-        if (request > number) break;
     }
     return count;
 }

@@ -1,0 +1,32 @@
+// What a UART needs from the line behind it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/machine.h"
+
+namespace pc::hw {
+
+class serial_device {
+public:
+    virtual ~serial_device() = default;
+    // Descriptor to wait on for received bytes; -1 when there is none.
+    virtual int descriptor() const = 0;
+    // Sends one byte; false when the line cannot take it now.
+    virtual bool send(uint8_t byte) = 0;
+    // Speed from the divisor (115200 / divisor), data bits, parity, stop bits from the LCR.
+    virtual void apply(unsigned divisor, uint8_t lcr) = 0;
+    virtual void set_modem_lines(bool dtr, bool rts) = 0;
+    // Modem status register bits 4-7 (CTS, DSR, RI, DCD).
+    virtual uint8_t modem_status() = 0;
+    // Takes up to `room` received bytes: how many, 0 when none waits, -1 when the line is gone.
+    virtual int receive(uint8_t* into, int room) = 0;
+    // Drops every byte received and not yet taken.
+    virtual void discard_input() = 0;
+    virtual machine::line_settings line() const = 0;
+};
+
+// The line settings an LCR value and a divisor stand for.
+machine::line_settings decode_line(unsigned divisor, uint8_t lcr);
+
+}  // namespace pc::hw

@@ -1,0 +1,400 @@
+// The services of pc.h and machine.h on the running machine.
+#include <atomic>
+#include <cctype>
+#include <csignal>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/addresses.h"
+#include "platform/core.h"
+#include "platform/machine.h"
+#include "platform/memory.h"
+#include "platform/pc.h"
+#include "platform/termios_device.h"
+#include "platform/text_stream.h"
+
+namespace pc::hw {
+
+namespace {
+
+std::mutex boot_lock;
+std::atomic<core*> machine_now{nullptr};
+std::optional<machine::settings> configured;
+
+void restore_on_signal(int sig) {
+    terminal::restore_now();
+    termios_device::restore_all_now();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void first_boot() {
+    std::atexit([] { machine::power_off(); });
+    for (int sig : {SIGTERM, SIGHUP}) {
+        struct sigaction old{};
+        sigaction(sig, nullptr, &old);
+        if (old.sa_handler == SIG_DFL) std::signal(sig, restore_on_signal);
+    }
+}
+
+}  // namespace
+
+core* running() { return machine_now.load(std::memory_order_acquire); }
+
+core& booted() {
+    if (core* c = running()) return *c;
+    std::lock_guard l(boot_lock);
+    if (core* c = running()) return *c;
+    static bool once = (first_boot(), true);
+    (void)once;
+    auto* c = new core(configured ? *configured : machine::from_environment());
+    machine_now.store(c, std::memory_order_release);
+    c->start_delivery();
+    return *c;
+}
+
+}  // namespace pc::hw
+
+namespace pc {
+
+using hw::booted;
+
+namespace {
+
+constexpr uint16_t carry_flag = 0x0001, zero_flag = 0x0040;
+
+// DOS error codes for a failed directory call.
+uint16_t dos_error(int err) {
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG: return 3;  // path not found
+    default: return 5;            // access denied
+    }
+}
+
+const char* dos_path(const SREGS* segs, uint16_t dx) {
+    const void* p = hw::data_at({segs ? segs->ds : uint16_t(0), dx});
+    auto* s = static_cast<const char*>(p);
+    auto* end = reinterpret_cast<const char*>(hw::memory() + hw::memory_size);
+    auto* base = reinterpret_cast<const char*>(hw::memory());
+    if (s >= base && s < end && !std::memchr(s, 0, size_t(end - s))) return "";
+    return s;
+}
+
+void video_service(hw::core& c, REGS& r) {
+    switch (r.h.ah) {
+    case 0x01: c.vid.set_shape(r.x.cx); break;
+    case 0x02: c.vid.set_cursor(r.h.dh, r.h.dl); break;
+    case 0x03: {
+        int row, column;
+        c.vid.cursor(row, column);
+        r.h.dh = uint8_t(row);
+        r.h.dl = uint8_t(column);
+        r.x.cx = c.vid.shape();
+        break;
+    }
+    case 0x06:
+    case 0x07:
+        c.vid.scroll(r.h.ah == 0x06, r.h.ch, r.h.cl, r.h.dh, r.h.dl, r.h.al, r.h.bh);
+        break;
+    case 0x0A: c.vid.write_at_cursor(r.h.al, r.x.cx); break;
+    case 0x0E:
+        if (c.vid.teletype(r.h.al)) c.bell();
+        break;
+    case 0x0F:
+        r.h.al = hw::memory()[hw::bda::video_mode];
+        r.h.ah = hw::text_columns;
+        r.h.bh = 0;
+        break;
+    default: break;
+    }
+}
+
+void keyboard_service(hw::core& c, REGS& r) {
+    hw::pc_key k{};
+    switch (r.h.ah) {
+    case 0x00: k = c.wait_key(); break;
+    case 0x01:
+        if (!c.key_poll(true)) {
+            r.x.flags |= zero_flag;
+            return;
+        }
+        r.x.flags &= uint16_t(~zero_flag);
+        k = c.peek_key();
+        break;
+    default: return;
+    }
+    r.h.ah = k.scan;
+    r.h.al = k.ch;
+}
+
+void dos_service(hw::core& c, REGS& r, SREGS* segs) {
+    auto fail = [&](int err) {
+        r.x.ax = dos_error(err);
+        r.x.cflag = 1;
+        r.x.flags |= carry_flag;
+    };
+    switch (r.h.ah) {
+    case 0x0B: r.h.al = c.key_poll(true) ? 0xFF : 0x00; break;
+    case 0x25:
+        hw::poke16(uint32_t(r.h.al) * 4, r.x.dx);
+        hw::poke16(uint32_t(r.h.al) * 4 + 2, segs ? segs->ds : 0);
+        break;
+    case 0x35:
+        r.x.bx = hw::peek16(uint32_t(r.h.al) * 4);
+        if (segs) segs->es = hw::peek16(uint32_t(r.h.al) * 4 + 2);
+        break;
+    case 0x2A: {
+        std::time_t t = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&t, &local);
+        r.x.cx = uint16_t(local.tm_year + 1900);
+        r.h.dh = uint8_t(local.tm_mon + 1);
+        r.h.dl = uint8_t(local.tm_mday);
+        r.h.al = uint8_t(local.tm_wday);
+        break;
+    }
+    case 0x39:
+        if (::mkdir(dos_path(segs, r.x.dx), 0777) < 0) fail(errno);
+        break;
+    case 0x3B:
+        if (::chdir(dos_path(segs, r.x.dx)) < 0) fail(errno);
+        break;
+    default:
+        r.x.ax = 1;  // invalid function
+        r.x.cflag = 1;
+        r.x.flags |= carry_flag;
+        break;
+    }
+}
+
+// Services that only look, and so let a polling loop idle.
+bool passive_service(int intno, uint8_t ah) {
+    return (intno == 0x10 && (ah == 0x03 || ah == 0x0F)) || (intno == 0x16 && ah == 0x01) ||
+           (intno == 0x1A && ah == 0x00) || (intno == 0x21 && ah == 0x0B);
+}
+
+bool is_cls(const char* command) {
+    std::string s(command);
+    size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t\r\n");
+    if (a == std::string::npos) return false;
+    s = s.substr(a, b - a + 1);
+    return s.size() == 3 && std::tolower(s[0]) == 'c' && std::tolower(s[1]) == 'l' && std::tolower(s[2]) == 's';
+}
+
+void write_failed() {
+    if (hw::core* c = hw::running()) c->critical_error();
+}
+
+}  // namespace
+
+int int86x(int intno, REGS* in, REGS* out, SREGS* segs) {
+    hw::core& c = booted();
+    REGS r = *in;
+    c.enter(passive_service(intno, r.h.ah));
+    r.x.cflag = 0;
+    r.x.flags &= uint16_t(~carry_flag);
+    switch (intno) {
+    case 0x10: video_service(c, r); break;
+    case 0x16: keyboard_service(c, r); break;
+    case 0x17: {
+        uint8_t status = 0;
+        if (r.h.ah == 0x00) c.print(uint8_t(r.x.dx), r.h.al, status);
+        else if (r.x.dx == 0) status = 0x90;
+        else status = 0x01;
+        r.h.ah = status;
+        break;
+    }
+    case 0x1A:
+        if (r.h.ah == 0x00) {
+            uint32_t t = c.tick_count();
+            r.x.cx = uint16_t(t >> 16);
+            r.x.dx = uint16_t(t);
+            r.h.al = 0;
+        }
+        break;
+    case 0x21: dos_service(c, r, segs); break;
+    default: break;
+    }
+    *out = r;
+    return out->x.ax;
+}
+
+int int86(int intno, REGS* in, REGS* out) { return int86x(intno, in, out, nullptr); }
+
+uint16_t FP_SEG(isr_t handler) { return hw::code_address(handler).seg; }
+uint16_t FP_OFF(isr_t handler) { return hw::code_address(handler).off; }
+uint16_t FP_SEG(const void* data) { return hw::data_address(data).seg; }
+uint16_t FP_OFF(const void* data) { return hw::data_address(data).off; }
+
+unsigned char* MK_FP(uint16_t seg, uint16_t off) {
+    booted().enter(true);
+    return hw::memory() + hw::linear(seg, off);
+}
+
+uint8_t inportb(uint16_t port) {
+    hw::core& c = booted();
+    c.enter(true);
+    return c.port_in(port);
+}
+
+void outportb(uint16_t port, uint8_t value) {
+    hw::core& c = booted();
+    c.enter(false);
+    c.port_out(port, value);
+}
+
+void disable() {
+    hw::core& c = booted();
+    c.enter(false);
+    c.set_interrupt_flag(false);
+}
+
+void enable() {
+    hw::core& c = booted();
+    c.enter(false);
+    c.set_interrupt_flag(true);
+}
+
+int kbhit() { return booted().key_poll(false) ? 1 : 0; }
+
+int getch() {
+    hw::core& c = booted();
+    if (c.pending_scan >= 0) {
+        int scan = c.pending_scan;
+        c.pending_scan = -1;
+        c.enter(false);
+        return scan;
+    }
+    hw::pc_key k = c.wait_key();
+    if (k.ch == 0) c.pending_scan = k.scan;
+    return k.ch;
+}
+
+long clock() {
+    hw::core& c = booted();
+    c.enter(true);
+    return long(c.tick_count());
+}
+
+int printf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    if (n < 0) {
+        va_end(again);
+        return n;
+    }
+    std::string text(size_t(n) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, again);
+    va_end(again);
+
+    hw::core& c = booted();
+    c.enter(false);
+    for (int i = 0; i < n; ++i) {
+        if (text[size_t(i)] == '\n') c.console_write('\r');
+        c.console_write(uint8_t(text[size_t(i)]));
+    }
+    return n;
+}
+
+FILE* fopen(const char* name, const char* mode) {
+    booted().enter(false);
+    if (std::strchr(mode, 'b')) return std::fopen(name, mode);
+    return hw::open_text_stream(name, mode, write_failed);
+}
+
+int system(const char* command) {
+    hw::core& c = booted();
+    c.enter(false);
+    if (!command) return 1;
+    if (is_cls(command)) {
+        c.vid.clear(0x07);
+        c.vid.set_cursor(0, 0);
+        return 0;
+    }
+    const char* shell = std::getenv("COMSPEC");
+    if (!shell || !*shell) shell = "/bin/sh";
+    return c.run_child(shell, command);
+}
+
+void (*signal(int sig, void (*action)(int)))(int) { return std::signal(sig, action); }
+
+void exit(int status) {
+    std::fflush(nullptr);  // text streams still reach the machine's error path
+    machine::power_off();
+    std::exit(status);
+}
+
+const char* serial_fault(int com) { return booted().serial_fault(com & 1); }
+
+}  // namespace pc
+
+namespace pc::machine {
+
+settings from_environment() {
+    auto env = [](const char* name, const char* fallback) {
+        const char* v = std::getenv(name);
+        return std::string(v ? v : fallback);
+    };
+    settings s;
+    s.com[0] = env("QV_COM1", "/dev/ttyS0");
+    s.com[1] = env("QV_COM2", "/dev/ttyS1");
+    s.lpt1 = env("QV_LPT1", "");
+    s.terminal = isatty(STDOUT_FILENO);
+    if (env("QV_CLOCK", "") == "skip_idle") s.clock = clock_mode::skip_idle;
+    return s;
+}
+
+void configure(const settings& s) {
+    power_off();
+    std::lock_guard l(hw::boot_lock);
+    hw::configured = s;
+}
+
+void power_off() {
+    std::lock_guard l(hw::boot_lock);
+    // Handlers still running while it stops find the machine.
+    delete hw::running();
+    hw::machine_now.store(nullptr);
+    hw::clear_memory();
+    hw::configured.reset();
+}
+
+bool booted() { return hw::running() != nullptr; }
+
+void push_key(uint8_t scan, uint8_t ch) { hw::booted().push_key({scan, ch}); }
+void end_keys() { hw::booted().end_keys(); }
+void advance_clock(long ticks) { hw::booted().advance_clock(ticks); }
+
+std::string row_text(int row) {
+    const unsigned char* p = hw::booted().vid.page() + row * hw::text_columns * 2;
+    std::string s(hw::text_columns, ' ');
+    for (int c = 0; c < hw::text_columns; ++c) s[size_t(c)] = char(p[c * 2]);
+    return s;
+}
+
+uint8_t attribute(int row, int column) {
+    return hw::booted().vid.page()[(row * hw::text_columns + column) * 2 + 1];
+}
+
+void cursor(int& row, int& column) { hw::booted().vid.cursor(row, column); }
+uint16_t cursor_shape() { return hw::booted().vid.shape(); }
+unsigned long bells() { return hw::booted().bells(); }
+line_settings serial_line(int com) { return hw::booted().serial_line(com & 1); }
+unsigned long interrupts_delivered(int com) { return hw::booted().interrupts_delivered(com & 1); }
+
+}  // namespace pc::machine

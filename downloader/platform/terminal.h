@@ -1,0 +1,56 @@
+// The terminal behind the text page: ncurses draws the page and reads the keys.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "platform/keyboard.h"
+
+namespace pc::hw {
+
+class terminal {
+public:
+    enum class state { none, too_small, drawing };
+
+    // Takes over the terminal on standard output when it is one of at least 80 by 25.
+    state start();
+    state current() const { return state_; }
+    // Keys come from the terminal (standard input is the same terminal).
+    bool reads_keys() const { return state_ == state::drawing && keys_from_terminal_; }
+    int input_descriptor() const { return reads_keys() ? 0 : -1; }
+
+    // Draws the page, cursor and shape when they differ from what is on the terminal.
+    void draw(const unsigned char* page, int row, int column, uint16_t shape);
+    // Whether the last draw is long enough ago for the next (drawing is throttled).
+    bool draw_due() const;
+    std::chrono::milliseconds until_due() const;
+    // Whether the terminal shows something else than this.
+    bool stale(const unsigned char* page, int row, int column, uint16_t shape) const;
+    // Keys typed so far, into the buffer.
+    void read_keys(keyboard& into);
+    void bell();
+
+    // Hands the terminal to a child program and takes it back.
+    void suspend();
+    void resume();
+    void stop();
+
+    // For a signal handler: the terminal settings and screen back as they were.
+    static void restore_now();
+
+private:
+    void set_colours();
+    int colour_pair(uint8_t attribute, bool& bold) const;
+
+    state state_ = state::none;
+    bool keys_from_terminal_ = false;
+    bool full_colour_ = false;
+    bool colours_ = false;
+    std::vector<unsigned char> shown_;
+    int shown_row_ = -1, shown_column_ = -1;
+    uint16_t shown_shape_ = 0;
+    std::chrono::steady_clock::time_point last_draw_{};
+};
+
+}  // namespace pc::hw

@@ -1,0 +1,41 @@
+// A real serial device (or a pseudo-terminal) behind a UART, through termios.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <termios.h>
+
+#include "platform/serial_device.h"
+
+namespace pc::hw {
+
+class termios_device : public serial_device {
+public:
+    // Opens the device for exclusive use in raw mode. On failure: nullptr and
+    // `fault` says which device, why, and what to do.
+    static std::unique_ptr<termios_device> open(const std::string& path, std::string& fault);
+    ~termios_device() override;  // the device gets its original settings back
+
+    int descriptor() const override { return fd_; }
+    bool send(uint8_t byte) override;
+    void apply(unsigned divisor, uint8_t lcr) override;
+    void set_modem_lines(bool dtr, bool rts) override;
+    uint8_t modem_status() override;
+    int receive(uint8_t* into, int room) override;
+    void discard_input() override;
+    machine::line_settings line() const override { return line_; }
+
+    // For a signal handler: every open device gets its original settings back.
+    static void restore_all_now();
+
+private:
+    termios_device(int fd, const termios& original, int slot);
+
+    int fd_;
+    termios original_;
+    int slot_;
+    machine::line_settings line_{};
+};
+
+}  // namespace pc::hw

@@ -1,0 +1,61 @@
+// The 8250 UART of one COM port: its register file in front of a serial device.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "platform/serial_device.h"
+
+namespace pc::hw {
+
+class uart8250 {
+public:
+    enum reg { RBR_THR = 0, IER = 1, IIR_FCR = 2, LCR = 3, MCR = 4, LSR = 5, MSR = 6, SCR = 7 };
+    static constexpr uint8_t LCR_DLAB = 0x80;
+    static constexpr uint8_t MCR_DTR = 0x01, MCR_RTS = 0x02, MCR_OUT2 = 0x08;
+    static constexpr uint8_t LSR_DR = 0x01, LSR_THRE = 0x20, LSR_TEMT = 0x40;
+    static constexpr uint8_t FCR_CLEAR_RX = 0x02;
+
+    // Puts a device behind the UART; without one the UART is absent and reads FFh.
+    void attach(std::unique_ptr<serial_device> device);
+    bool present() const { return device_ != nullptr; }
+
+    uint8_t read(int reg);
+    void write(int reg, uint8_t value);
+
+    // The interrupt line towards the 8259 is high while a received byte waits,
+    // IER allows it and OUT2 connects the line. The 8259 takes a rising edge as
+    // a request; taking a byte while more wait makes a new edge.
+    bool requesting() const { return request_ && level_; }
+    // The 8259 has taken the request.
+    void acknowledge() { request_ = false; }
+
+    // Moves received bytes from the device into the UART; how many. A device
+    // whose line has gone (end of file, EIO) is not read again.
+    size_t pull();
+    // Whether the device should be waited on for received bytes.
+    bool wants_input() const;
+    int descriptor() const { return device_ ? device_->descriptor() : -1; }
+    machine::line_settings line() const;
+
+private:
+    static constexpr size_t rx_limit = 4096;  // bytes held before the device is left to buffer
+
+    bool level() const;
+    void update_line(bool pulse);
+    void flush_transmitter();
+    void apply_line();
+
+    std::unique_ptr<serial_device> device_;
+    bool gone_ = false;
+    std::deque<uint8_t> rx_;
+    uint8_t last_rx_ = 0;
+    std::optional<uint8_t> tx_;
+    uint8_t ier_ = 0, lcr_ = 0, mcr_ = 0, scr_ = 0, dll_ = 0, dlm_ = 0;
+    std::optional<std::pair<unsigned, uint8_t>> applied_;
+    bool level_ = false, request_ = false;
+};
+
+}  // namespace pc::hw

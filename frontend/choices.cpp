@@ -1,0 +1,6 @@
+#include "choices.h"
+
+QString DownloaderName;
+QString PortArgument;
+QString CommandLine;
+QByteArray CommandLineBuffer;

@@ -1,0 +1,373 @@
+#include "form1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QProxyStyle>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include "about_box.h"
+#include "choices.h"
+#include "dlg_down.h"
+#include "dlg_port.h"
+#include "dlg_version.h"
+#include "forms.h"
+#include "message_boxes.h"
+#include "tool_icons.h"
+
+namespace {
+struct PageSetup {
+  const char* caption;
+  int lineSlots;  // lines at start
+};
+const PageSetup PageSetups[PageCount] = {
+    {"MMC00-19", 201}, {"MMC20-29", 201}, {"MMC30-39", 201}, {"MMC40-49", 201}, {"MMC50-59", 203},
+    {"MMC60-69", 201}, {"MMC70-79", 201}, {"MMC80-89", 101}, {"MMC90-99", 203},
+};
+
+constexpr int BarHeight = 25;
+
+// "Courier New" 13 px bold, so that the 79-character report lines line up; else the
+// system's fixed-pitch font.
+QFont NotebookFont() {
+  QFont font = QFontDatabase::families().contains("Courier New")
+                   ? QFont("Courier New")
+                   : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setPixelSize(13);
+  font.setBold(true);
+  return font;
+}
+
+// A screen font in pixels, as points for the printer.
+QFont PrinterFont(const QPlainTextEdit& page) {
+  QFont font = page.font();
+  if (font.pixelSize() > 0) font.setPointSizeF(font.pixelSize() * 72.0 / page.logicalDpiY());
+  return font;
+}
+
+// Tabs with less room beside their captions, so that all nine fit the window in one row.
+class CompactTabStyle : public QProxyStyle {
+public:
+  using QProxyStyle::QProxyStyle;
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    const int value = QProxyStyle::pixelMetric(metric, option, widget);
+    return metric == PM_TabBarTabHSpace ? qMin(value, 10) : value;
+  }
+};
+
+QLabel* StatusLabel(const char* text, const char* colour) {
+  auto* label = new QLabel(text);
+  label->setStyleSheet(QString("color: %1; font-weight: bold;").arg(colour));
+  return label;
+}
+}  // namespace
+
+QStringList LinesOf(const QPlainTextEdit& page) { return page.toPlainText().split('\n'); }
+
+QStringList WrittenLinesOf(const QPlainTextEdit& page) {
+  QStringList lines = LinesOf(page);
+  if (lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), Printer(QPrinter::HighResolution) {
+  setObjectName("Form1");
+  setWindowTitle("VA-Roridu Database download program");
+  setWindowIcon(QIcon(ProgramPicture(QSize(32, 32))));
+  resize(743, 436);
+
+  createActions();
+  createMenus();
+  createToolBar();
+  createStatusLine();
+  createNotebook();
+
+  OpenDialog1 = new QFileDialog(this);
+  OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+  OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+  OpenDialog1->setNameFilters({"Text File (*.txt)", "All File (*)"});
+  SaveDialog1 = new QFileDialog(this);
+  SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+  SaveDialog1->setNameFilters({"Text file (*.txt)", "All file (*)"});
+  SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
+  PrintDialog1 = new QPrintDialog(&Printer, this);
+  PrintDialog1->setOption(QAbstractPrintDialog::PrintPageRange, false);  // all pages, always
+  FontDialog1 = new QFontDialog(this);
+  FontDialogFont = QApplication::font();
+  FontDialogFont.setPixelSize(13);
+
+  FormCreate();
+}
+
+void TForm1::createActions() {
+  struct Command {
+    QAction*& action;
+    const char* text;
+    void (TForm1::*handler)();
+  };
+  const Command commands[] = {
+      {Open1, "&Open...", &TForm1::Open1Click},
+      {Save1, "&Save...", &TForm1::Save1Click},
+      {Close1, "Close", &TForm1::Close1Click},
+      {Print1, "&Print", &TForm1::Print1Click},
+      {Exit1, "E&xit", &TForm1::Exit1Click},
+      {Cut1, "Cu&t", &TForm1::Cut1Click},
+      {Copy1, "&Copy", &TForm1::Copy1Click},
+      {Paste1, "&Paste", &TForm1::Paste1Click},
+      {Font1, "Font...", &TForm1::Font1Click},
+      {Version1, "&Version...", &TForm1::Version1Click},
+      {SerialPort1, "&Serial Port...", &TForm1::SerialPort1Click},
+      {DownloadtoFile1, "&Download to File...", &TForm1::DownloadtoFile1Click},
+      {About1, "&About...", &TForm1::About1Click},
+  };
+  for (const Command& command : commands) {
+    command.action = new QAction(command.text, this);
+    connect(command.action, &QAction::triggered, this, command.handler);
+  }
+}
+
+void TForm1::createMenus() {
+  QMenu* file = menuBar()->addMenu("&File");
+  file->addActions({Open1, Save1, Close1});
+  file->addSeparator();
+  file->addAction(Print1);
+  file->addSeparator();
+  file->addAction(Exit1);
+  QMenu* edit = menuBar()->addMenu("&Edit");
+  edit->addActions({Cut1, Copy1, Paste1});
+  edit->addSeparator();
+  edit->addAction(Font1);
+  menuBar()->addMenu("Download")->addActions({Version1, SerialPort1, DownloadtoFile1});
+  menuBar()->addMenu("&Help")->addAction(About1);
+}
+
+void TForm1::createToolBar() {
+  Panel1 = addToolBar("Panel1");
+  Panel1->setObjectName("Panel1");
+  Panel1->setMovable(false);
+  Panel1->setFloatable(false);
+  Panel1->setContextMenuPolicy(Qt::PreventContextMenu);
+  Panel1->setFixedHeight(BarHeight);
+  Panel1->setContentsMargins(0, 0, 0, 0);
+  Panel1->layout()->setContentsMargins(0, 0, 0, 0);
+  Panel1->layout()->setSpacing(0);
+  Panel1->setIconSize(QSize(16, 16));
+
+  struct Button {
+    QAction* action;
+    ToolButton picture;
+    const char* hint;
+  };
+  const Button buttons[] = {
+      {Open1, ToolButton::Open, "Open "},     {Save1, ToolButton::Save, "Save"},
+      {Print1, ToolButton::Print, "Print"},   {Cut1, ToolButton::Cut, "Cut"},
+      {Copy1, ToolButton::Copy, "Copy"},      {Paste1, ToolButton::Paste, "Paste"},
+      {DownloadtoFile1, ToolButton::Download, "Download"}, {About1, ToolButton::Help, "Help"},
+  };
+  for (const Button& button : buttons) {
+    button.action->setIcon(ToolButtonIcon(button.picture));
+    button.action->setIconVisibleInMenu(false);
+    button.action->setToolTip(button.hint);
+    Panel1->addAction(button.action);
+    Panel1->widgetForAction(button.action)->setFixedSize(BarHeight, BarHeight);
+  }
+}
+
+void TForm1::createStatusLine() {
+  Panel2 = statusBar();
+  Panel2->setObjectName("Panel2");
+  Panel2->setSizeGripEnabled(false);
+  Panel2->setFixedHeight(BarHeight);
+  lblProduct = StatusLabel("", "black");
+  lblVersion = StatusLabel("", "black");
+  lblPort = StatusLabel("", "black");
+  auto* labels = new QWidget;
+  auto* layout = new QHBoxLayout(labels);
+  layout->setContentsMargins(4, 0, 4, 0);
+  layout->addWidget(StatusLabel("Product:", "green"));
+  layout->addWidget(lblProduct);
+  layout->addSpacing(24);
+  layout->addWidget(StatusLabel("Version:", "green"));
+  layout->addWidget(lblVersion);
+  layout->addSpacing(24);
+  layout->addWidget(StatusLabel("Serial Port:", "green"));
+  layout->addWidget(lblPort);
+  layout->addStretch();
+  Panel2->addPermanentWidget(labels, 1);
+}
+
+void TForm1::createNotebook() {
+  TabbedNotebook1 = new QTabWidget;
+  TabbedNotebook1->setObjectName("TabbedNotebook1");
+  TabbedNotebook1->setUsesScrollButtons(true);
+  auto* tabStyle = new CompactTabStyle(QApplication::style()->name());
+  tabStyle->setParent(TabbedNotebook1);
+  TabbedNotebook1->tabBar()->setStyle(tabStyle);
+  const QFont pageFont = NotebookFont();  // the tabs keep the window's font
+  QPlainTextEdit** memos[PageCount] = {&Memo0, &Memo1, &Memo2, &Memo3, &Memo4,
+                                      &Memo5, &Memo6, &Memo7, &Memo8};
+  for (int k = 0; k < PageCount; ++k) {
+    auto* memo = new QPlainTextEdit;
+    memo->setObjectName(QString("Memo%1").arg(k));
+    memo->setFont(pageFont);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setPlainText(QString(PageSetups[k].lineSlots - 1, '\n'));
+    TabbedNotebook1->addTab(memo, PageSetups[k].caption);
+    *memos[k] = memo;
+  }
+  Memo8->setPlainText(" " + QString(PageSetups[PageCount - 1].lineSlots - 1, '\n'));
+  TabbedNotebook1->setCurrentIndex(PageCount - 1);
+  setCentralWidget(TabbedNotebook1);
+}
+
+std::array<QPlainTextEdit*, PageCount> TForm1::Pages() const {
+  return {Memo0, Memo1, Memo2, Memo3, Memo4, Memo5, Memo6, Memo7, Memo8};
+}
+
+QPlainTextEdit* TForm1::shownPage() const { return Pages()[TabbedNotebook1->currentIndex()]; }
+
+PageLines TForm1::pageLines() const {
+  PageLines pages;
+  for (int k = 0; k < PageCount; ++k) pages[k] = LinesOf(*Pages()[k]);
+  return pages;
+}
+
+void TForm1::setPageLines(const PageLines& pages) {
+  for (int k = 0; k < PageCount; ++k) Pages()[k]->setPlainText(pages[k].join('\n'));
+}
+
+void TForm1::FormCreate() {
+  DownloaderName = "qv_5170 ";
+  PortArgument = "0 ";
+  CommandLine.clear();
+  CommandLineBuffer.clear();
+  lblProduct->setText("QV-5170H");
+  lblVersion->setText("V1.4");
+  lblPort->setText("COM1");
+}
+
+void TForm1::Open1Click() {
+  if (OpenDialog1->exec() != QDialog::Accepted) return;
+  const QString name = OpenDialog1->selectedFiles().value(0);
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) {
+    ShowErrorBox(this, QString("Cannot open %1: %2").arg(name, file.errorString()));
+    return;
+  }
+  ReportReader reader(file);
+  PageLines pages = pageLines();
+  ReadReport(reader, pages);
+  setPageLines(pages);
+  if (!reader.errorString().isEmpty())
+    ShowErrorBox(this, QString("Cannot read all of %1: %2").arg(name, reader.errorString()));
+}
+
+void TForm1::Save1Click() {
+  if (SaveDialog1->exec() != QDialog::Accepted) return;
+  const QString name = SaveDialog1->selectedFiles().value(0);
+  QPlainTextEdit* page = shownPage();
+  QSaveFile file(name);
+  if (file.open(QIODevice::WriteOnly)) {
+    for (const QString& line : WrittenLinesOf(*page)) file.write(line.toUtf8() + "\r\n");
+    if (file.commit()) {
+      SavedFileName = name;
+      page->document()->setModified(false);
+      setWindowTitle("Editor - " + SavedFileName);
+      return;
+    }
+  }
+  ShowErrorBox(this, QString("Cannot save %1: %2").arg(name, file.errorString()));
+}
+
+void TForm1::Close1Click() {
+  PageLines pages = pageLines();
+  EmptyPages(pages);
+  setPageLines(pages);
+}
+
+void TForm1::Print1Click() {
+  if (PrintDialog1->exec() != QDialog::Accepted) return;
+  const QString where = Printer.outputFormat() == QPrinter::PdfFormat
+                            ? QString("the file %1").arg(Printer.outputFileName())
+                            : QString("the printer %1").arg(Printer.printerName());
+  const QString failed =
+      QString("Cannot print to %1: check that the printer is ready or that the file can be written.")
+          .arg(where);
+  QPainter painter;
+  if (!painter.begin(&Printer)) {
+    ShowErrorBox(this, failed);
+    return;
+  }
+  painter.setFont(PrinterFont(*Memo1));
+  const QFontMetrics metrics = painter.fontMetrics();
+  const int height = Printer.height();
+  int y = 0;
+  for (const QPlainTextEdit* page : Pages()) {
+    for (const QString& line : WrittenLinesOf(*page)) {
+      if (y > 0 && y + metrics.height() > height) {
+        if (!Printer.newPage()) {
+          painter.end();
+          ShowErrorBox(this, failed);
+          return;
+        }
+        y = 0;
+      }
+      painter.drawText(0, y + metrics.ascent(), line);
+      y += metrics.lineSpacing();
+    }
+  }
+  if (!painter.end()) ShowErrorBox(this, failed);
+}
+
+void TForm1::Exit1Click() { close(); }
+
+void TForm1::Cut1Click() { shownPage()->cut(); }
+
+void TForm1::Copy1Click() { shownPage()->copy(); }
+
+void TForm1::Paste1Click() { shownPage()->paste(); }
+
+void TForm1::Font1Click() {
+  FontDialog1->setCurrentFont(FontDialogFont);
+  if (FontDialog1->exec() != QDialog::Accepted) return;
+  FontDialogFont = FontDialog1->selectedFont();
+  for (QPlainTextEdit* page : Pages()) page->setFont(FontDialogFont);
+}
+
+void TForm1::Version1Click() { dlgVersion->exec(); }
+
+void TForm1::SerialPort1Click() {
+  dlgPort->show();
+  dlgPort->raise();
+  dlgPort->activateWindow();
+}
+
+void TForm1::DownloadtoFile1Click() {
+  dlgDown->show();
+  dlgDown->raise();
+  dlgDown->activateWindow();
+  dlgDown->edtFileName->setFocus();
+}
+
+void TForm1::About1Click() {
+  AboutBox->show();
+  AboutBox->raise();
+  AboutBox->activateWindow();
+}

@@ -1,0 +1,100 @@
+// Main window: menu, tool buttons, status line and the nine report pages.
+#pragma once
+
+#include <QFont>
+#include <QMainWindow>
+#include <QPrinter>
+
+#include <array>
+
+#include "report_pages.h"
+
+class QAction;
+class QFileDialog;
+class QFontDialog;
+class QLabel;
+class QPlainTextEdit;
+class QPrintDialog;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+public:
+  explicit TForm1(QWidget* parent = nullptr);
+
+  QToolBar* Panel1;
+  QStatusBar* Panel2;
+  QLabel* lblProduct;
+  QLabel* lblVersion;
+  QLabel* lblPort;
+  QTabWidget* TabbedNotebook1;
+  QPlainTextEdit* Memo0;
+  QPlainTextEdit* Memo1;
+  QPlainTextEdit* Memo2;
+  QPlainTextEdit* Memo3;
+  QPlainTextEdit* Memo4;
+  QPlainTextEdit* Memo5;
+  QPlainTextEdit* Memo6;
+  QPlainTextEdit* Memo7;
+  QPlainTextEdit* Memo8;
+
+  QAction* Open1;
+  QAction* Save1;
+  QAction* Close1;
+  QAction* Print1;
+  QAction* Exit1;
+  QAction* Cut1;
+  QAction* Copy1;
+  QAction* Paste1;
+  QAction* Font1;
+  QAction* Version1;
+  QAction* SerialPort1;
+  QAction* DownloadtoFile1;
+  QAction* About1;
+
+  QFileDialog* OpenDialog1;
+  QFileDialog* SaveDialog1;
+  QPrinter Printer;
+  QPrintDialog* PrintDialog1;
+  QFontDialog* FontDialog1;
+  QFont FontDialogFont;  // the font the font dialog last returned
+
+  QString SavedFileName;
+
+  // Memo0 to Memo8, in page order.
+  std::array<QPlainTextEdit*, PageCount> Pages() const;
+
+public slots:
+  void FormCreate();
+  void Open1Click();
+  void Save1Click();
+  void Close1Click();
+  void Print1Click();
+  void Exit1Click();
+  void Cut1Click();
+  void Copy1Click();
+  void Paste1Click();
+  void Font1Click();
+  void Version1Click();
+  void SerialPort1Click();
+  void DownloadtoFile1Click();
+  void About1Click();
+
+private:
+  void createActions();
+  void createMenus();
+  void createToolBar();
+  void createStatusLine();
+  void createNotebook();
+  QPlainTextEdit* shownPage() const;
+  PageLines pageLines() const;
+  void setPageLines(const PageLines& pages);
+};
+
+// The lines of a page; an empty last line is part of the list.
+QStringList LinesOf(const QPlainTextEdit& page);
+
+// The lines of a page as Save writes and Print prints them: without an empty last line.
+QStringList WrittenLinesOf(const QPlainTextEdit& page);

@@ -1,0 +1,368 @@
+// The main window: start-up state, the split of report files over the nine pages, Close,
+// Save, Print and the clipboard commands.
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "choices.h"
+#include "form1.h"
+#include "forms.h"
+#include "modal.h"
+#include "report_file.h"
+
+namespace {
+const int Slots[PageCount] = {201, 201, 201, 201, 203, 201, 201, 101, 203};
+
+QStringList Strings(const QList<QByteArray>& lines) {
+  QStringList strings;
+  for (const QByteArray& line : lines) strings << QString::fromLatin1(line);
+  return strings;
+}
+
+// Index of the line that begins with the text.
+int IndexOf(const QList<QByteArray>& lines, const QByteArray& start) {
+  for (int i = 0; i < lines.size(); ++i)
+    if (lines[i].startsWith(start)) return int(i);
+  return -1;
+}
+
+int LastFilled(const QStringList& lines) {
+  int last = -1;
+  for (int i = 0; i < lines.size(); ++i)
+    if (!lines[i].isEmpty()) last = i;
+  return last;
+}
+}  // namespace
+
+class Form1Test : public QObject {
+  Q_OBJECT
+private slots:
+  void init();
+  void cleanup();
+
+  void startsWithItsDefaults();
+  void splitsACompleteReport();
+  void showsTheFirstLinesOfALongFirstSection();
+  void goesOnAfter301Lines();
+  void takesLowerCaseMarkers();
+  void fillsEveryPageOfAFileWithoutMarkers();
+  void closeEmptiesThePagesAndOpenFillsThemAgain();
+  void keepsThePagesWhenAFileCannotBeOpened();
+  void savesThePageShown();
+  void reportsAFailedSave();
+  void printsAllNinePages();
+  void clipboardCommandsActOnThePageShown();
+  void fontGoesToEveryPage();
+
+private:
+  void open(const QByteArray& bytes);
+  QStringList page(int k) const { return LinesOf(*Form1->Pages()[k]); }
+  QTemporaryDir dir_;
+};
+
+void Form1Test::init() {
+  QVERIFY(dir_.isValid());
+  StartUp();
+}
+
+void Form1Test::cleanup() { DestroyForms(); }
+
+void Form1Test::open(const QByteArray& bytes) {
+  const QString path = dir_.filePath("report.txt");
+  WriteTestFile(path, bytes);
+  auto chosen = ChooseFile(path);
+  Form1->Open1->trigger();
+  QVERIFY(*chosen);
+}
+
+void Form1Test::startsWithItsDefaults() {
+  QCOMPARE(QCoreApplication::applicationName(), "QV");
+  QCOMPARE(Form1->windowTitle(), "VA-Roridu Database download program");
+  QCOMPARE(Form1->size(), QSize(743, 436));
+
+  QStringList menus;
+  for (const QAction* menu : Form1->menuBar()->actions()) menus << menu->text();
+  QCOMPARE(menus, (QStringList{"&File", "&Edit", "Download", "&Help"}));
+  QStringList hints;
+  for (const QAction* button : Form1->Panel1->actions()) hints << button->toolTip();
+  QCOMPARE(hints, (QStringList{"Open ", "Save", "Print", "Cut", "Copy", "Paste", "Download", "Help"}));
+  QCOMPARE(Form1->Panel1->actions().at(6), Form1->DownloadtoFile1);
+  QCOMPARE(Form1->Panel1->actions().at(7), Form1->About1);
+
+  QCOMPARE(Form1->TabbedNotebook1->count(), PageCount);
+  QCOMPARE(Form1->TabbedNotebook1->tabText(0), "MMC00-19");
+  QCOMPARE(Form1->TabbedNotebook1->tabText(8), "MMC90-99");
+  QCOMPARE(Form1->TabbedNotebook1->currentIndex(), 8);
+  for (int k = 0; k < PageCount; ++k) {
+    QCOMPARE(page(k).size(), Slots[k]);
+    QCOMPARE(LastFilled(page(k)), k == 8 ? 0 : -1);
+  }
+  QCOMPARE(page(8).first(), " ");
+  const QFontInfo font(Form1->Memo0->font());
+  const QFontMetrics metrics(Form1->Memo0->font());
+  QCOMPARE(metrics.horizontalAdvance("iiii"), metrics.horizontalAdvance("WWWW"));
+  QVERIFY(font.bold());
+  QCOMPARE(font.pixelSize(), 13);
+
+  QCOMPARE(DownloaderName, "qv_5170 ");
+  QCOMPARE(PortArgument, "0 ");
+  QCOMPARE(Form1->lblProduct->text(), "QV-5170H");
+  QCOMPARE(Form1->lblVersion->text(), "V1.4");
+  QCOMPARE(Form1->lblPort->text(), "COM1");
+}
+
+void Form1Test::splitsACompleteReport() {
+  const QList<QByteArray> lines = FileLines(ReportLines());
+  open(ReportBytes(ReportLines()));
+
+  // Pages begin at the marked titles; the blank line of a section ends the page before.
+  QList<int> starts{0};
+  for (const QString& marker : SectionMarkers) starts << IndexOf(lines, marker.toLatin1());
+  starts << int(lines.size());
+  for (int k = 0; k < PageCount; ++k) {
+    const QStringList part = Strings(lines.mid(starts[k], starts[k + 1] - starts[k]));
+    QStringList expected = part;
+    while (expected.size() < Slots[k]) expected << QString();
+    QCOMPARE(page(k), expected);
+  }
+  QCOMPARE(page(0).first(), "");
+  QVERIFY(page(1).first().startsWith("   MMC21:CHANGE PASSCODE"));
+  QVERIFY(page(8).first().startsWith("   MMC90:CUSTOMER USE MMC"));
+  const QStringList last = page(8);
+  QCOMPARE(last[LastFilled(last)], "  " + QString(76, '-') + " ");
+  QCOMPARE(LastFilled(last), starts[9] - starts[8] - 1);
+}
+
+void Form1Test::showsTheFirstLinesOfALongFirstSection() {
+  const QList<QByteArray> lines = FileLines(ReportLines(250));
+  QVERIFY(IndexOf(lines, "   MMC21") > 201);
+  QVERIFY(IndexOf(lines, "   MMC21") < 301);
+  open(ReportBytes(ReportLines(250)));
+  QCOMPARE(page(0), Strings(lines.mid(0, 201)));
+  QVERIFY(page(1).first().startsWith("   MMC21:CHANGE PASSCODE"));
+  QVERIFY(page(2).first().startsWith("   MMC31:TRUNK USE"));
+}
+
+void Form1Test::goesOnAfter301Lines() {
+  const QList<QByteArray> lines = FileLines(ReportLines(350));
+  const int title21 = IndexOf(lines, "   MMC21");
+  QVERIFY(title21 > 301);
+  open(ReportBytes(ReportLines(350)));
+  QCOMPARE(page(0), Strings(lines.mid(0, 201)));
+  // The rest of the part goes on from line 0 of page 2, which then looks for "   MMC31".
+  QCOMPARE(page(1).first(), QString::fromLatin1(lines[301]));
+  QVERIFY(page(1)[title21 - 301].startsWith("   MMC21:CHANGE PASSCODE"));
+  QVERIFY(page(2).first().startsWith("   MMC31:TRUNK USE"));
+  QVERIFY(page(8).first().startsWith("   MMC90:CUSTOMER USE MMC"));
+}
+
+void Form1Test::takesLowerCaseMarkers() {
+  QList<QByteArray> lines = ReportLines();
+  const int title = IndexOf(lines, "   MMC50");
+  lines[title].replace("MMC50", "mmc50");
+  open(ReportBytes(lines));
+  QVERIFY(page(4).first().startsWith("   mmc50:SYSTEM TIMER"));
+  QVERIFY(page(3).first().startsWith("   MMC40"));
+  QVERIFY(page(5).first().startsWith("   MMC60"));
+}
+
+void Form1Test::fillsEveryPageOfAFileWithoutMarkers() {
+  QByteArray bytes;
+  for (int i = 0; i < 3000; ++i) bytes += "line " + QByteArray::number(i).rightJustified(4, '0') + "\r\n";
+  open(bytes);
+  for (int k = 0; k < PageCount; ++k) {
+    const QStringList lines = page(k);
+    QCOMPARE(lines.size(), Slots[k]);
+    for (int i : {0, Slots[k] - 1})
+      QCOMPARE(lines[i], "line " + QString::number(301 * k + i).rightJustified(4, '0'));
+  }
+}
+
+void Form1Test::closeEmptiesThePagesAndOpenFillsThemAgain() {
+  open(ReportBytes(ReportLines()));
+  Form1->Close1->trigger();
+  for (int k = 0; k < PageCount; ++k) {
+    QCOMPARE(page(k).size(), Slots[k]);
+    QCOMPARE(LastFilled(page(k)), -1);
+  }
+  open(ReportBytes(ReportLines()));
+  QVERIFY(page(1).first().startsWith("   MMC21:CHANGE PASSCODE"));
+  QVERIFY(page(8).first().startsWith("   MMC90:CUSTOMER USE MMC"));
+}
+
+void Form1Test::keepsThePagesWhenAFileCannotBeOpened() {
+  open(ReportBytes(ReportLines()));
+  const QStringList before = page(1);
+  // A socket is there but cannot be opened as a file, whoever the user is.
+  const QString path = dir_.filePath("socket.txt");
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  QVERIFY(sock >= 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  qstrncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path);
+  QCOMPARE(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  auto chosen = ChooseFile(path);
+  QString error, caption;
+  auto told = AnswerModal<QMessageBox>([&](QMessageBox* box) {
+    caption = box->windowTitle();
+    error = box->text();
+    box->accept();
+  });
+  Form1->Open1->trigger();
+  close(sock);
+  QVERIFY(*chosen);
+  QVERIFY(*told);
+  QCOMPARE(caption, "QV");
+  QVERIFY2(error.startsWith("Cannot open " + path + ": "), qPrintable(error));
+  QCOMPARE(page(1), before);
+}
+
+void Form1Test::savesThePageShown() {
+  open(ReportBytes(ReportLines()));
+  Form1->TabbedNotebook1->setCurrentIndex(4);
+  QTextCursor cursor(Form1->Memo4->document());
+  cursor.insertText("EDITED");
+  const QString path = dir_.filePath("page.txt");
+  auto chosen = ChooseFile(path);
+  Form1->Save1->trigger();
+  QVERIFY(*chosen);
+
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray saved = file.readAll();
+  QStringList lines = page(4);
+  QCOMPARE(lines.size(), Slots[4]);
+  QVERIFY(lines.last().isEmpty());
+  lines.removeLast();  // an empty last line is not written
+  QCOMPARE(saved, (lines.join("\r\n") + "\r\n").toLatin1());
+  QVERIFY(saved.startsWith("EDITED   MMC50:SYSTEM TIMER"));
+  QCOMPARE(Form1->windowTitle(), "Editor - " + path);
+  QCOMPARE(Form1->SavedFileName, path);
+  QVERIFY(!Form1->Memo4->document()->isModified());
+}
+
+void Form1Test::reportsAFailedSave() {
+  const QString path = "/proc/qv-report.txt";  // no file can be made there
+  auto chosen = ChooseFile(path);
+  QString error, caption;
+  auto told = AnswerModal<QMessageBox>([&](QMessageBox* box) {
+    caption = box->windowTitle();
+    error = box->text();
+    box->accept();
+  });
+  Form1->Save1->trigger();
+  QVERIFY(*chosen);
+  QVERIFY(*told);
+  QCOMPARE(caption, "QV");
+  QVERIFY2(error.startsWith("Cannot save " + path + ": "), qPrintable(error));
+  QCOMPARE(Form1->windowTitle(), "VA-Roridu Database download program");
+}
+
+void Form1Test::printsAllNinePages() {
+  const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+  if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+  open(ReportBytes(ReportLines()));
+  QTextCursor(Form1->Memo3->document()).insertText("TYPED ON PAGE 4");
+  const QString pdf = dir_.filePath("report.pdf");
+  auto printed = AnswerModal<QPrintDialog>([pdf](QPrintDialog* dialog) {
+    auto* printers = dialog->findChild<QComboBox*>("printers");
+    printers->setCurrentIndex(printers->findText("Print to File (PDF)"));
+    dialog->findChild<QLineEdit*>("filename")->setText(pdf);
+    dialog->accept();
+  });
+  Form1->Print1->trigger();
+  QVERIFY(*printed);
+
+  QProcess convert;
+  convert.start(pdftotext, {"-layout", pdf, "-"});
+  QVERIFY(convert.waitForFinished(30000));
+  QCOMPARE(convert.exitCode(), 0);
+  const QString text = QString::fromUtf8(convert.readAllStandardOutput());
+  qsizetype at = 0;
+  for (const QByteArray& title : SectionTitles()) {
+    at = text.indexOf(QString::fromLatin1(title), at);
+    QVERIFY2(at >= 0, title.constData());  // every section, in page order
+  }
+  QVERIFY(text.contains("TYPED ON PAGE 4"));
+}
+
+void Form1Test::clipboardCommandsActOnThePageShown() {
+  open(ReportBytes(ReportLines()));
+  QClipboard* clipboard = QGuiApplication::clipboard();
+
+  Form1->TabbedNotebook1->setCurrentIndex(2);
+  Form1->Memo2->selectAll();
+  Form1->Copy1->trigger();
+  QCOMPARE(clipboard->text(), Form1->Memo2->toPlainText());
+
+  Form1->TabbedNotebook1->setCurrentIndex(5);
+  const QString before5 = Form1->Memo5->toPlainText();
+  QTextCursor cursor(Form1->Memo5->document());
+  cursor.movePosition(QTextCursor::End);
+  Form1->Memo5->setTextCursor(cursor);
+  Form1->Paste1->trigger();
+  QCOMPARE(Form1->Memo5->toPlainText(), before5 + clipboard->text());
+
+  Form1->TabbedNotebook1->setCurrentIndex(6);
+  cursor = QTextCursor(Form1->Memo6->document());
+  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  const QString title = cursor.selectedText();
+  Form1->Memo6->setTextCursor(cursor);
+  const QString before2 = Form1->Memo2->toPlainText();
+  Form1->Cut1->trigger();
+  QVERIFY(title.startsWith("   MMC70:DIAL NUMBERING PLAN"));
+  QCOMPARE(clipboard->text(), title);
+  QVERIFY(!Form1->Memo6->toPlainText().contains(title));
+  QCOMPARE(Form1->Memo2->toPlainText(), before2);
+}
+
+void Form1Test::fontGoesToEveryPage() {
+  QFont chosen("DejaVu Serif");
+  chosen.setPointSize(17);
+  QFont startedFrom;
+  auto answered = AnswerModal<QFontDialog>([&](QFontDialog* dialog) {
+    startedFrom = dialog->currentFont();
+    dialog->setCurrentFont(chosen);
+    dialog->accept();
+  });
+  Form1->Font1->trigger();
+  QVERIFY(*answered);
+  QCOMPARE(startedFrom.family(), QApplication::font().family());  // not the pages' font
+  QVERIFY(startedFrom.family() != Form1->Memo0->font().family());
+  for (const QPlainTextEdit* page : Form1->Pages()) {
+    QCOMPARE(page->font().family(), chosen.family());
+    QCOMPARE(page->font().pointSize(), 17);
+  }
+
+  answered = AnswerModal<QFontDialog>([&](QFontDialog* dialog) {
+    startedFrom = dialog->currentFont();
+    dialog->reject();
+  });
+  Form1->Font1->trigger();
+  QVERIFY(*answered);
+  QCOMPARE(startedFrom.family(), chosen.family());  // the font it last returned
+  QCOMPARE(Form1->Memo3->font().pointSize(), 17);
+}
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"
