@@ -15,9 +15,11 @@ constexpr uint16_t PIC_COMMAND = 0x20, PIC_MASK = 0x21;
 constexpr uint8_t LSR_DATA_READY = 0x01, LSR_THR_EMPTY = 0x20;
 constexpr uint8_t FCR_CLEAR_RECEIVE = 0x02;
 constexpr uint8_t END_OF_INTERRUPT = 0x20;
-// Polls of the transmitter before a byte is given up: far longer than one
-// character time, short enough that a dead line cannot hang the program.
-constexpr long TX_POLL_LIMIT = 1000000;
+// A byte is given up when the transmitter stays busy this long: far longer
+// than one character time, short enough that a line that takes nothing cannot
+// hang the program. The poll limit holds when the clock stands still.
+constexpr long TX_WAIT_TICKS = 2;
+constexpr long TX_POLL_LIMIT = 100000;
 
 void update(uint16_t port, uint8_t and_mask, uint8_t or_mask) {
     pc::outportb(port, static_cast<uint8_t>((pc::inportb(port) & and_mask) | or_mask));
@@ -78,7 +80,8 @@ void purge(uint16_t base, std::atomic<uint16_t>& count, const uint16_t& write_po
 
 void send(uint16_t base) {
     pc::disable();
-    for (long polls = 0; polls < TX_POLL_LIMIT; ++polls) {
+    const long began = pc::clock();
+    for (long polls = 0; polls < TX_POLL_LIMIT && pc::clock() - began <= TX_WAIT_TICKS; ++polls) {
         if (pc::inportb(base + LSR) & LSR_THR_EMPTY) {
             pc::outportb(base + THR, tx_data);
             break;

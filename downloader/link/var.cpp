@@ -28,3 +28,13 @@ FILE* scr_fp;
 
 short LINE_PER_PAGE = 0;
 short prn_line;
+
+const char* esc = " ESC ";
+const char* y_or_n = "? (y/n) :";
+char xbuf[50];
+char ybuf[50];
+int scr_open = 1;
+int yyear, mmonth, dday, wweek;
+
+int echo_on = 0, del_enable = 0;
+char tbuf[10];

@@ -32,3 +32,15 @@ extern FILE* scr_fp;   // the screen dump
 // Report page state.
 extern short LINE_PER_PAGE;  // printer page length
 extern short prn_line;       // lines on the current printer page
+
+// Console dialogs, input fields, command editor, screen dump and date.
+extern const char* esc;     // " ESC ", the label under a dialog
+extern const char* y_or_n;  // "? (y/n) :", the yes/no prompt
+extern char xbuf[50];       // the command being typed
+extern char ybuf[50];       // the previous command, the editor's template
+extern int scr_open;        // screen dumps enabled
+extern int yyear, mmonth, dday, wweek;  // set by get_date
+
+// Link settings and the byte trace.
+extern int echo_on, del_enable;  // 0 off, 1 on
+extern char tbuf[10];            // the trace text of the last byte

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
@@ -68,7 +70,14 @@ core::core(const machine::settings& s) : cfg(s) {
     main_wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
 
-void core::start_delivery() { io_ = std::thread([this] { io_loop(); }); }
+void core::start_delivery() {
+    // Signals go to the program's thread, not to the delivery thread.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    io_ = std::thread([this] { io_loop(); });
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
 
 core::~core() {
     {

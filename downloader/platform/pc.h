@@ -3,6 +3,12 @@
 // The downloader's own code reaches the machine only through this header. The
 // machine boots lazily on the first call; nothing is drawn, opened or touched
 // before a service is used.
+//
+// Interrupt handlers run between the program's service calls (while interrupts
+// are enabled), never beside its own code: a loop that waits for what a
+// handler does calls a service in every turn, as the download's receive loop
+// does with kbhit and clock. A key poll that finds nothing new since the last
+// one waits for the next interrupt, key or tick instead of spinning.
 #pragma once
 
 #include <bit>
@@ -33,7 +39,9 @@ struct SREGS {
 using isr_t = void (*)(REGS& regs);
 
 // Software interrupts: 10h video, 16h keyboard, 17h printer, 1Ah time,
-// 21h DOS (0Bh, 25h, 2Ah, 35h, 39h, 3Bh). Result: AX after the call.
+// 21h DOS (0Bh, 25h, 2Ah, 35h, 39h, 3Bh). Result: AX after the call; a DOS
+// error sets the carry flag (cflag) with its code in AX. Once no more keys can
+// come, 16h/00h gives ESC at once and 16h/01h and 21h/0Bh report it waiting.
 int int86(int intno, REGS* in, REGS* out);
 int int86x(int intno, REGS* in, REGS* out, SREGS* segs);
 
@@ -60,8 +68,9 @@ void disable();
 void enable();
 
 // Run-time library with its DOS behaviour.
-int kbhit();                       // a key waits
-int getch();                       // one key, no echo; its character code
+int kbhit();                       // a key waits (never true once no more keys can come)
+int getch();                       // one key, no echo; its character code (0, then the scan
+                                   // code, for a key without one; 27 once no more keys can come)
 long clock();                      // BIOS ticks since the program started
 constexpr double CLK_TCK = 18.2;   // ticks per second
 int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));  // at the BIOS cursor

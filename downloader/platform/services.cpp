@@ -30,10 +30,10 @@ std::mutex boot_lock;
 std::atomic<core*> machine_now{nullptr};
 std::optional<machine::settings> configured;
 
+// Installed with SA_RESETHAND: the signal raised again takes its default action.
 void restore_on_signal(int sig) {
     terminal::restore_now();
     termios_device::restore_all_now();
-    std::signal(sig, SIG_DFL);
     std::raise(sig);
 }
 
@@ -42,7 +42,12 @@ void first_boot() {
     for (int sig : {SIGTERM, SIGHUP}) {
         struct sigaction old{};
         sigaction(sig, nullptr, &old);
-        if (old.sa_handler == SIG_DFL) std::signal(sig, restore_on_signal);
+        if (old.sa_handler != SIG_DFL) continue;
+        struct sigaction restore{};
+        restore.sa_handler = restore_on_signal;
+        restore.sa_flags = SA_RESETHAND;
+        sigemptyset(&restore.sa_mask);
+        sigaction(sig, &restore, nullptr);
     }
 }
 

@@ -3,7 +3,7 @@
 #include "report/prnmmc.h"
 
 const mmc_formatter MMC_FUNC[MMC_COUNT] = {
-    nop1,  // 00
+    stn_mmc,  // 00
     nop1,  // 01
     nop1,  // 02
     nop1,  // 03
@@ -14,63 +14,63 @@ const mmc_formatter MMC_FUNC[MMC_COUNT] = {
     nop1,  // 08
     nop1,  // 09
     nop1,  // 10
-    nop1,  // 11
+    mmc_11,  // 11
     nop1,  // 12
     nop1,  // 13
     nop1,  // 14
     nop1,  // 15
     nop1,  // 16
-    nop1,  // 17
+    mmc_17,  // 17
     nop1,  // 18
     nop1,  // 19
     nop1,  // 20
-    nop1,  // 21
-    nop1,  // 22
-    nop1,  // 23
-    nop1,  // 24
-    nop1,  // 25
-    nop1,  // 26
-    nop1,  // 27
+    mmc_21,  // 21
+    mmc_22,  // 22
+    mmc_23,  // 23
+    mmc_24,  // 24
+    mmc_25,  // 25
+    mmc_26,  // 26
+    mmc_27,  // 27
     nop1,  // 28
     nop1,  // 29
     nop1,  // 30
-    nop1,  // 31
-    nop1,  // 32
-    nop1,  // 33
-    nop1,  // 34
-    nop1,  // 35
-    nop1,  // 36
-    nop1,  // 37
-    nop1,  // 38
-    nop1,  // 39
+    mmc_31,  // 31
+    mmc_32,  // 32
+    mmc_33,  // 33
+    mmc_34,  // 34
+    mmc_35,  // 35
+    mmc_36,  // 36
+    mmc_37,  // 37
+    mmc_38,  // 38
+    mmc_39,  // 39
     nop1,  // 40
     nop1,  // 41
-    nop1,  // 42
+    mmc_42,  // 42
     nop1,  // 43
     nop1,  // 44
-    nop1,  // 45
-    nop1,  // 46
+    mmc_45,  // 45
+    mmc_46,  // 46
     nop1,  // 47
     nop1,  // 48
     nop1,  // 49
-    nop1,  // 50
-    nop1,  // 51
-    nop1,  // 52
-    nop1,  // 53
-    nop1,  // 54
+    mmc_50,  // 50
+    mmc_51,  // 51
+    mmc_52,  // 52
+    mmc_53,  // 53
+    mmc_54,  // 54
     nop1,  // 55
-    nop1,  // 56
-    nop1,  // 57
+    mmc_56,  // 56
+    mmc_57,  // 57
     nop1,  // 58
     nop1,  // 59
-    nop1,  // 60
-    nop1,  // 61
-    nop1,  // 62
-    nop1,  // 63
-    nop1,  // 64
-    nop1,  // 65
-    nop1,  // 66
-    nop1,  // 67
+    mmc_60,  // 60
+    mmc_61,  // 61
+    mmc_62,  // 62
+    mmc_63,  // 63
+    mmc_64,  // 64
+    mmc_65,  // 65
+    mmc_66,  // 66
+    mmc_67,  // 67
     nop1,  // 68
     nop1,  // 69
     mmc_70,  // 70

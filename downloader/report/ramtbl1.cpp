@@ -2,43 +2,22 @@
 #include "report/ramtbl1.h"
 
 #include <cstddef>
-#include <string_view>
-#include <type_traits>
+
+#include "report/layout_checks.h"
 
 backup0 BACKUP0;
 working0 WORKING0;
 
-namespace {
-
-constexpr std::string_view model = MODEL_NAME;
-static_assert(model == "QV-5170H" || model == "QV-530H" || model == "QV-270H",
-              "the layout checks know the QV-5170H, QV-530H and QV-270H");
-
-// The documented offset of this model: QV-530H has the offsets of QV-5170H.
-constexpr std::size_t at(std::size_t qv5170, std::size_t qv270) {
-    return model == "QV-270H" ? qv270 : qv5170;
-}
-
-template <typename T>
-constexpr bool packed = std::is_standard_layout_v<T> && std::is_trivially_copyable_v<T> &&
-                        alignof(T) == 1;
-
-}  // namespace
-
-#define AT(region, member, qv5170, qv270) \
-    static_assert(offsetof(region, member) == at(qv5170, qv270), #member)
-#define FIELD(record, member, offset) static_assert(offsetof(record, member) == (offset), #member)
-
 // Records.
-static_assert(sizeof(word) == 2 && packed<word>);
-static_assert(sizeof(almentry) == 4 && packed<almentry>);
+static_assert(sizeof(word) == 2 && layout::packed<word>);
+static_assert(sizeof(almentry) == 4 && layout::packed<almentry>);
 static_assert(sizeof(bslcbk) == 37 && sizeof(btrkbk) == 11);
-static_assert(sizeof(bptentry) == 79 && packed<bptentry>);
+static_assert(sizeof(bptentry) == 79 && layout::packed<bptentry>);
 static_assert(sizeof(bhtentry) == 5 && sizeof(auto_night_tb) == 4 && sizeof(vmaaentry) == 29);
-static_assert(sizeof(kpentry) == KPENTRY_SIZE && sizeof(kpentry) == at(176, 144));
+static_assert(sizeof(kpentry) == KPENTRY_SIZE && sizeof(kpentry) == layout::at(176, 144));
 static_assert(sizeof(timentry) == 7 && sizeof(sysrentry) == 22 && sizeof(pclentry) == 12);
-static_assert(sizeof(trptentry) == TRPTENTRY_SIZE && sizeof(trptentry) == at(984, 600));
-static_assert(sizeof(rhentry) == RHENTRY_SIZE && sizeof(rhentry) == at(997, 613));
+static_assert(sizeof(trptentry) == TRPTENTRY_SIZE && sizeof(trptentry) == layout::at(984, 600));
+static_assert(sizeof(rhentry) == RHENTRY_SIZE && sizeof(rhentry) == layout::at(997, 613));
 static_assert(sizeof(cdientry) == 2 && sizeof(cmpentry) == 2 && sizeof(ontentry) == 2 &&
               sizeof(grpentry) == 3 && sizeof(hldentry) == 5 && sizeof(wqentry) == 6 &&
               sizeof(mpentry) == 7 && sizeof(cpdentry) == 10 && sizeof(rfentry) == 12 &&
@@ -102,7 +81,7 @@ FIELD(vmaaentry, VMFGBF, 0);
 FIELD(vmaaentry, VMOPTN, 1);
 
 // BACKUP0.
-static_assert(packed<backup0>);
+static_assert(layout::packed<backup0>);
 static_assert(sizeof(backup0) == DOC_BACKUP0_SIZE && sizeof(backup0) == BACKUP0_SIZE);
 static_assert(offsetof(backup0, BACKUP0_START) == 0 &&
               offsetof(backup0, BACKUP0_END) == sizeof(backup0) - 1);
@@ -212,7 +191,7 @@ AT(backup0, BACKUP0_TMP, 0x2EB0, 0x15B0);
 AT(backup0, BACKUP0_END, 0x2FB0, 0x16B0);
 
 // WORKING0.
-static_assert(packed<working0>);
+static_assert(layout::packed<working0>);
 static_assert(sizeof(working0) == DOC_WORKING0_SIZE);
 static_assert(offsetof(working0, front.WORKING0_START) == 0 &&
               offsetof(working0, back.WORKING0_END) == sizeof(working0) - 1);

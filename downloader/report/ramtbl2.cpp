@@ -3,8 +3,8 @@
 #include "report/ramtbl2.h"
 
 #include <cstddef>
-#include <string_view>
-#include <type_traits>
+
+#include "report/layout_checks.h"
 
 backup1 BACKUP1;
 working1 WORKING1;
@@ -28,29 +28,8 @@ static_assert(SIZE_BY_MARKERS(backup0, BACKUP0_START, BACKUP0_END) == BACKUP0_SI
               SIZE_BY_MARKERS(backup1, BACKUP1_START, BACKUP1_END) == BACKUP1_SIZE &&
               SIZE_BY_MARKERS(backup2, BACKUP2_START, BACKUP2_END) == BACKUP2_SIZE);
 
-namespace {
-
-constexpr std::string_view model = MODEL_NAME;
-static_assert(model == "QV-5170H" || model == "QV-530H" || model == "QV-270H",
-              "the layout checks know the QV-5170H, QV-530H and QV-270H");
-
-// The documented offset of this model: QV-530H has the offsets of QV-5170H.
-constexpr std::size_t at(std::size_t qv5170, std::size_t qv270) {
-    return model == "QV-270H" ? qv270 : qv5170;
-}
-
-template <typename T>
-constexpr bool packed = std::is_standard_layout_v<T> && std::is_trivially_copyable_v<T> &&
-                        alignof(T) == 1;
-
-}  // namespace
-
-#define AT(region, member, qv5170, qv270) \
-    static_assert(offsetof(region, member) == at(qv5170, qv270), #member)
-#define FIELD(record, member, offset) static_assert(offsetof(record, member) == (offset), #member)
-
 // Records.
-static_assert(sizeof(dnalentry) == 4758 && packed<dnalentry>);
+static_assert(sizeof(dnalentry) == 4758 && layout::packed<dnalentry>);
 static_assert(sizeof(spdentry) == 17 && sizeof(f_auth_tb) == 5);
 static_assert(sizeof(com_port_tb) == 3 && sizeof(smdrentry) == 26);
 static_assert(sizeof(sys_pointer) == 4 && sizeof(smdaentry) == 49 && sizeof(cnsentry) == 13 &&
@@ -79,7 +58,7 @@ FIELD(smdrentry, SMDR_GRP, 24);
 FIELD(smdrentry, SMDR_DND, 25);
 
 // BACKUP1.
-static_assert(packed<backup1>);
+static_assert(layout::packed<backup1>);
 static_assert(sizeof(backup1) == DOC_BACKUP1_SIZE && sizeof(backup1) == BACKUP1_SIZE);
 AT(backup1, BACKUP1_START, 0x0000, 0x0000);
 AT(backup1, DENYTB, 0x0001, 0x0001);
@@ -92,13 +71,13 @@ AT(backup1, STN_SPDTBL[STATION_COUNT - 1][19], 0x252D + 340 * 39 + 17 * 19,
 AT(backup1, SYS_SPDTBL, 0x5A4D, 0x2FCD);
 AT(backup1, F_AUTH_TB, 0x5F9D, 0x351D);
 AT(backup1, BACKUP1_END, 0x6097, 0x3617);
-static_assert(BACKUP1_BASE + offsetof(backup1, SYS_SPDTBL) == at(0xCA4D, 0x9FCD));
+static_assert(BACKUP1_BASE + offsetof(backup1, SYS_SPDTBL) == layout::at(0xCA4D, 0x9FCD));
 
 // WORKING1.
 static_assert(sizeof(working1) == DOC_WORKING1_SIZE);
 
 // BACKUP2.
-static_assert(packed<backup2>);
+static_assert(layout::packed<backup2>);
 static_assert(sizeof(backup2) == DOC_BACKUP2_SIZE && sizeof(backup2) == BACKUP2_SIZE);
 FIELD(backup2, BACKUP2_START, 0);
 FIELD(backup2, COM_ACC_TB, 1);
@@ -109,7 +88,7 @@ FIELD(backup2, SMDRTB, 12);
 FIELD(backup2, BACKUP2_END, 38);
 
 // WORKING2.
-static_assert(packed<working2>);
+static_assert(layout::packed<working2>);
 static_assert(sizeof(working2) == DOC_WORKING2_SIZE);
 static_assert(offsetof(working2, WORKING2_START) == 0 &&
               offsetof(working2, WORKING2_END) == sizeof(working2) - 1);

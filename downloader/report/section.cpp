@@ -43,25 +43,28 @@ void section_writer::end_record() {
     if (records_ % per_line_ == 0) emit_line();
 }
 
-void section_writer::emit_line() {
+void section_writer::emit_line() { emit_line(checks_); }
+
+void section_writer::emit_line(page_checks checks) {
     print_data(line, file_or_scr_);
-    after_line(true);
+    after_line(true, checks);
 }
 
-void section_writer::after_line(bool count_screen) {
+void section_writer::after_line(bool count_screen, page_checks checks) {
     if (count_screen) ++scr_line_;
     ++prn_line;
-    if (checks_ == page_checks::none) return;
+    if (checks == page_checks::none) return;
     if (file_or_scr_ == TO_PRINTER && prn_line > LINE_PER_PAGE) {
         chk_formfeed(prn_line);
         heading_again();
         prn_line = heading_lines_;
-    } else if (checks_ == page_checks::screen_and_printer && count_screen &&
-               file_or_scr_ == TO_SCREEN && scr_line_ > 22) {
-        scr_scroll(file_or_scr_);
-        heading_again();
-        scr_line_ = heading_lines_;
+    } else if (checks == page_checks::screen_and_printer && count_screen) {
+        screen_check();
     }
+}
+
+void section_writer::screen_check() {
+    if (scr_line_ > 22) screen_break();
 }
 
 void section_writer::heading_again() { head_(heading_lines_, file_or_scr_); }
@@ -69,12 +72,22 @@ void section_writer::heading_again() { head_(heading_lines_, file_or_scr_); }
 void section_writer::finish() {
     if (records_ % per_line_ != 0) {
         print_data(line, file_or_scr_);
-        after_line(false);
+        after_line(false, checks_);
     }
-    print_line(1, 78, file_or_scr_, 2);
-    ++prn_line;
-    if (file_or_scr_ == TO_PRINTER && prn_line > LINE_PER_PAGE) title_formfeed();
+    close_block(file_or_scr_);
     if (file_or_scr_ == TO_SCREEN) pc::getch();
+}
+
+void section_writer::emit_rule() {
+    print_line(1, 78, file_or_scr_, 1);
+    after_line(true, checks_);
+}
+
+void section_writer::screen_break() {
+    if (file_or_scr_ != TO_SCREEN) return;
+    scr_scroll(file_or_scr_);
+    heading_again();
+    scr_line_ = heading_lines_;
 }
 
 void printer_reserve(short file_or_scr, short reserve) {

@@ -44,15 +44,23 @@ public:
     void end_record();
     // Emits `line` as a data line with the section's page checks.
     void emit_line();
+    // The same with other page checks for this one line.
+    void emit_line(page_checks checks);
+    // The screen check alone: past 22 lines, a screen page turn and the heading again.
+    void screen_check();
     // Emits the line of a partly filled last slot row, if any, then the closing rule.
     void finish();
+    // Emits a rule counted as a data line, with the section's page checks.
+    void emit_rule();
+    // Screen mode: turns the screen page and prints the heading again.
+    void screen_break();
 
     short mode() const { return file_or_scr_; }
 
     char line[LINE_SIZE];
 
 private:
-    void after_line(bool count_screen);
+    void after_line(bool count_screen, page_checks checks);
     void heading_again();
 
     heading_routine head_;

@@ -118,7 +118,7 @@ TEST_F(EndToEnd, DownloadGivesTheImageAndAReport) {
 
     const std::string image = read_file("tmp.hex");
     EXPECT_EQ(image.size(), SMALL ? 19696u : 36976u);
-    EXPECT_EQ(image, image_of(*sim));
+    EXPECT_TRUE(same_bytes(image, image_of(*sim)));
 
     const auto requests = sim->requests();
     ASSERT_EQ(requests.size(), SMALL ? 156u : 291u);
@@ -145,7 +145,7 @@ TEST_P(Recovers, ImageStaysExact) {
     auto sim = simulator({parsed(GetParam())});
     const auto run = run_program({"0", "report.txt"}, sim->device());
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(read_file("tmp.hex"), image_of(*sim));
+    EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image_of(*sim)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, Recovers, ::testing::Values("nak@7", "bad-checksum@7", "add=5@7", "nak@9x3"),
@@ -209,7 +209,7 @@ TEST_P(Com2, PortWordSelectsCom2) {
     auto sim = simulator();
     const auto run = run_program({GetParam(), "report.txt"}, "/nonexistent/qv-com1", sim->device());
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(read_file("tmp.hex"), image_of(*sim));
+    EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image_of(*sim)));
 }
 
 INSTANTIATE_TEST_SUITE_P(PortWords, Com2, ::testing::Values("1", "2", "-1"),

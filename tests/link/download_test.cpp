@@ -90,9 +90,9 @@ TEST_F(Download, FetchesTheImageWithTheRequestsOfTheModel) {
     pc::machine::end_keys();
     ASSERT_EQ(HEXA_MODE(), 1);
 
-    EXPECT_EQ(read_file("tmp.hex"), image());
+    EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image()));
     EXPECT_EQ(read_file("tmp.hex").size(), static_cast<size_t>(IMAGE_SIZE));
-    EXPECT_EQ(regions_text(), image());
+    EXPECT_TRUE(same_bytes(regions_text(), image()));
     const auto requests = sim->requests();
     EXPECT_EQ(requests, clean_requests(built_model()));
     EXPECT_EQ(requests.size(), static_cast<size_t>(REQUEST_COUNT));
@@ -121,7 +121,7 @@ TEST_P(Recovery, ImageStaysExact) {
     start(GetParam().faults);
     pc::machine::end_keys();
     ASSERT_EQ(HEXA_MODE(), 1);
-    EXPECT_EQ(read_file("tmp.hex"), image());
+    EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image()));
     const auto requests = sim->requests();
     EXPECT_EQ(without_repeats(requests), clean_requests(built_model()));
     if (GetParam().sendings != 0) {
@@ -141,6 +141,27 @@ INSTANTIATE_TEST_SUITE_P(
         recovery{"three_failures_twice",
                  {fault(FaultKind::silent, 5, 3), fault(FaultKind::nak, 6, 3)}, 6, 4}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The answer to a repetition comes well after the late answer that was taken:
+// it must not be taken for the next block's.
+TEST_F(Download, AnswerToARepetitionIsNotTakenForTheNextBlock) {
+    start({fault(FaultKind::late_twice, 5), fault(FaultKind::late, 5, 0, 200)}, clock_mode::manual);
+    const uint64_t block = 128 + 3;
+    std::thread line([this, block] {
+        eventually([this] { return sim->requests().size() >= 5; });
+        pc::machine::advance_clock(364);  // no answer to the first sending
+        eventually([this, block] { return sim->bytes_sent() >= 6 * block; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pc::machine::advance_clock(19);   // then a quiet second
+    });
+    EXPECT_EQ(HEXA_MODE(), 1);
+    line.join();
+    EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image()));
+    const auto requests = sim->requests();
+    EXPECT_EQ(without_repeats(requests), clean_requests(built_model()));
+    EXPECT_EQ(sendings_of(requests, 5), 2);
+    EXPECT_EQ(requests.size(), static_cast<size_t>(REQUEST_COUNT + 1));
+}
 
 TEST_F(Download, FourFailuresEndWithNoConnection) {
     start({fault(FaultKind::nak, 5, 4)});

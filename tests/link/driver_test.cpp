@@ -169,6 +169,23 @@ TEST_P(Binding, TheSelectedPortCarriesTheBytes) {
 
 INSTANTIATE_TEST_SUITE_P(PortWords, Binding, ::testing::Values(0, 1, 2, -1));
 
+TEST_F(Line, SendingToADeviceThatTakesNothingGivesUp) {
+    bind(0);
+    // Nobody reads the other side: once its buffer is full, bytes stay in the UART.
+    int slow = 0;
+    for (int k = 0; k < 200000 && slow < 3; ++k) {
+        const auto began = std::chrono::steady_clock::now();
+        tx_data = static_cast<unsigned char>(k);
+        SEND_FUNC();
+        const auto took = std::chrono::steady_clock::now() - began;
+        if (took > 5ms) {
+            ++slow;
+            EXPECT_LT(took, 3s) << "byte " << k;
+        }
+    }
+    EXPECT_EQ(slow, 3);
+}
+
 TEST_F(Line, ByteRoutinesDoNothingWhileNotSending) {
     bind(0);
     com1.write({1, 2});

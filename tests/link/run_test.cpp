@@ -71,7 +71,7 @@ TEST_F(Run, WrongArgumentCountEndsAtOnceAndTouchesNothing) {
 TEST_F(Run, SuccessEndsWithStatusZero) {
     auto sim = simulator();
     EXPECT_EQ(run({"qv", "0", "report.txt"}, sim->device()), 0);
-    EXPECT_EQ(read_file("tmp.hex"), image_of(*sim));
+    EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image_of(*sim)));
     const std::string report = read_file("report.txt");
     if (!report.empty()) {
         EXPECT_EQ(report.substr(0, 2), "\r\n");
@@ -92,7 +92,7 @@ TEST_F(Run, ASecondRunReplacesTheReport) {
 TEST_F(Run, PortWordThatIsNoNumberSelectsCom1) {
     auto sim = simulator();
     EXPECT_EQ(run({"qv", "A", "report.txt"}, sim->device()), 0);
-    EXPECT_EQ(read_file("tmp.hex"), image_of(*sim));
+    EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image_of(*sim)));
 }
 
 TEST_F(Run, ReportFileInAMissingDirectory) {
@@ -126,7 +126,7 @@ TEST_F(Run, ReportThatCannotBeWrittenIsNoSuccess) {
     if (read_file("report.txt").empty()) GTEST_SKIP() << "no report section writes anything yet";
     auto sim = simulator();
     EXPECT_EQ(run({"qv", "0", "/dev/full"}, sim->device()), 1);
-    EXPECT_EQ(read_file("tmp.hex"), image_of(*sim));
+    EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image_of(*sim)));
 }
 
 TEST_F(Run, DeviceThatCannotBeOpenedEndsAtOnce) {

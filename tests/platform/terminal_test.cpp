@@ -88,6 +88,10 @@ pid_t start_serial_probe(const std::string& device, const char* how, int& err_re
 class ways_out : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ways_out, the_serial_device_gets_its_settings_back) {
+#if defined(__SANITIZE_THREAD__)
+    if (std::string(GetParam()) == "wait")
+        GTEST_SKIP() << "ThreadSanitizer defers signal handlers and now and then never runs a deferred one";
+#endif
     pty_pair pty;
     termios before{};
     ASSERT_EQ(tcgetattr(pty.slave, &before), 0);

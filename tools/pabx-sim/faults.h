@@ -24,7 +24,7 @@ struct Fault {
     FaultKind kind;
     int request = 0;   // the request it hits; 0: every request
     int sendings = 0;  // the first n sendings of it; 0: every sending
-    int amount = 0;    // late: milliseconds; drop, add: bytes
+    int amount = 0;    // late: milliseconds; drop, add: bytes (0 changes nothing)
 
     bool hits(int request_number, int sending) const {
         return (request == 0 || request == request_number) && (sendings == 0 || sending <= sendings);

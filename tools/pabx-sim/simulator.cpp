@@ -91,7 +91,7 @@ struct Simulator::State {
 
     void run();
     void serve();
-    void take_input(Nanos now, bool& present);
+    void take_input(Nanos now, bool& slave_open);
     void handle(const Request& r, Nanos at);
     void finish(End how, std::string why = {});
 
@@ -184,7 +184,7 @@ void Simulator::State::handle(const Request& r, Nanos at) {
     if (!reply.empty()) tx.push_back({std::move(reply), at});
 }
 
-void Simulator::State::take_input(Nanos now, bool& open) {
+void Simulator::State::take_input(Nanos now, bool& slave_open) {
     uint8_t buf[4096];
     for (;;) {
         ssize_t n = read(master, buf, sizeof buf);
@@ -195,7 +195,7 @@ void Simulator::State::take_input(Nanos now, bool& open) {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EIO) open = false;  // the slave side is closed
+        if (n < 0 && errno == EIO) slave_open = false;
         else if (n < 0 && errno != EAGAIN) fail("cannot read the pseudo-terminal");
         return;
     }
@@ -261,10 +261,10 @@ void Simulator::State::serve() {
             fail("cannot wait (ppoll)");
         }
         if (fds[0].revents) return finish(End::stopped);
-        bool open = !(fds[1].revents & (POLLHUP | POLLERR));
-        if (fds[1].revents & POLLIN) take_input(monotonic_now(), open);
-        if (present && !open) return finish(End::hangup);
-        present = open;
+        bool slave_open = !(fds[1].revents & (POLLHUP | POLLERR));
+        if (fds[1].revents & POLLIN) take_input(monotonic_now(), slave_open);
+        if (present && !slave_open) return finish(End::hangup);
+        present = slave_open;
     }
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "platform/machine.h"
 
 // Settings without a terminal, with the given clock and serial devices.
@@ -40,3 +42,6 @@ int run_child(const std::function<void()>& body,
 
 std::string read_file(const std::string& path);
 bool file_exists(const std::string& path);
+
+// Equal byte strings; otherwise says where they first differ.
+::testing::AssertionResult same_bytes(const std::string& actual, const std::string& expected);
