@@ -23,8 +23,9 @@ int trunk_group_of(int trunk_port) {
     return LOCAL_LINES;
 }
 
+int team_size() { return (office().keysets - 1 + TEAMS - 1) / TEAMS; }
+
 int team_of(int keyset) {
     if (keyset < 1 || keyset >= office().keysets) return -1;
-    const int size = (office().keysets - 1 + TEAMS - 1) / TEAMS;
-    return (keyset - 1) / size;
+    return (keyset - 1) / team_size();
 }

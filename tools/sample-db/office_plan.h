@@ -44,8 +44,9 @@ inline constexpr int SALES_GROUP = 0, VOICE_MAIL_GROUP = 1, SERVICE_GROUP = 2;
 
 // Keysets 1 .. keysets - 1 fall into three teams, each a pickup group; the
 // first two teams are also the two hunt groups. -1: not in a team (the operator).
-int team_of(int keyset);
 inline constexpr int TEAMS = 3;
+int team_size();
+int team_of(int keyset);
 
 // The feature codes 96 .. 175 have the numbers 600 .. 679.
 inline constexpr int FIRST_FEATURE_CODE = 96, LAST_FEATURE_CODE = 175;

@@ -167,8 +167,8 @@ void fill_stations(sample_random& r) {
         BPORTB[warehouse].BSLCBK.HOTLIN = OPERATOR;
         BPORTB[warehouse].BSLCBK.HOTTIM = 5;
     }
-    // A secretary between two bosses in every team.
-    for (int p = 2; p + 1 < o.keysets; p += (o.keysets - 1 + TEAMS - 1) / TEAMS) {
+    // A secretary between two bosses, one a team.
+    for (int p = 2; p + 1 < o.keysets; p += team_size()) {
         BPORTB[p].BPTFLG = 0x0002;
         BPORTB[p].EXCUPT[0] = static_cast<signed char>(p - 1);
         BPORTB[p].EXCUPT[1] = static_cast<signed char>(p + 1);
