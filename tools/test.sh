@@ -1,6 +1,6 @@
 #!/bin/sh
-# Builds everything and runs every test, then the virtual PC's and the serial
-# driver's tests once more under ThreadSanitizer.
+# Builds everything and runs every test, then the virtual PC's, the serial
+# driver's and the download's tests once more under ThreadSanitizer.
 set -e
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
