@@ -1,6 +1,6 @@
 #!/bin/sh
-# Builds everything and runs every test, then the virtual PC's and the serial
-# driver's tests once more under ThreadSanitizer.
+# Builds everything and runs every test, then the virtual PC's, the serial
+# driver's and the download's tests once more under ThreadSanitizer.
 set -e
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -10,6 +10,7 @@ cmake --build build -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=thread -DQV_FRONTEND=OFF
-cmake --build build-tsan -j "$jobs" --target platform_tests link_driver_test_5170
+cmake --build build-tsan -j "$jobs" --target platform_tests link_driver_test_5170 link_download_test_5170
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/platform_tests --gtest_brief=1
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/link_driver_test_5170 --gtest_brief=1
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/link_download_test_5170 --gtest_brief=1

@@ -125,20 +125,37 @@ void core::set_interrupt_flag(bool on) {
     if (on) take_interrupts();
 }
 
-void core::release() {
+bool core::release(const snapshot* unless_changed) {
+    bool pending;
     {
         std::lock_guard l(m_);
+        if (unless_changed && now_locked() != *unless_changed) return false;
         program_running_ = false;
+        main_polling_ = unless_changed != nullptr;
+        pending = iflag_ && next_irq_locked() >= 0;
     }
-    wake(io_wake_);
+    // The delivery thread wakes for received bytes anyway; it needs a call
+    // only for an interrupt that is already waiting.
+    if (pending) wake(io_wake_);
+    return true;
 }
 
 void core::reacquire() {
     std::unique_lock l(m_);
+    main_polling_ = false;
     main_waiting_ = true;
     cv_.wait(l, [&] { return !handler_running_; });
     main_waiting_ = false;
     program_running_ = true;
+}
+
+void core::wake_idle_program() {
+    bool polling;
+    {
+        std::lock_guard l(m_);
+        polling = main_polling_;
+    }
+    if (polling) wake(main_wake_);
 }
 
 int core::next_irq_locked() const {
@@ -149,8 +166,8 @@ int core::next_irq_locked() const {
 }
 
 // On the delivery thread: runs the handlers of the interrupts that can be
-// delivered while the program does not hold the CPU.
-void core::serve() {
+// delivered while the program does not hold the CPU; whether it ran any.
+bool core::serve() {
     std::unique_lock l(m_);
     uint64_t gen = handover_gen_;
     bool delivered = false;
@@ -179,37 +196,59 @@ void core::serve() {
     served_gen_ = gen;
     l.unlock();
     cv_.notify_all();
-    if (delivered) wake(main_wake_);
+    return delivered;
 }
 
 void core::io_loop() {
+    using clock = std::chrono::steady_clock;
+    // A line that trickles in, a byte or two at a time, is read in batches: the
+    // devices are looked at again only after a short wait, as a UART's FIFO
+    // collects bytes, so that the program wakes once per batch, not per byte.
+    constexpr auto batch_wait = std::chrono::microseconds(3000);
+    constexpr size_t trickle = 8;
+    clock::time_point next_look{};
     std::vector<pollfd> fds;
     std::vector<int> coms;
     for (;;) {
         fds.assign(1, pollfd{io_wake_, POLLIN, 0});
         coms.clear();
+        const auto now = clock::now();
+        const bool look = now >= next_look;
         {
             std::lock_guard l(m_);
             if (stopping_) return;
-            for (int i = 0; i < 2; ++i) {
+            for (int i = 0; look && i < 2; ++i) {
                 if (com_[i].uart.wants_input()) {
                     fds.push_back({com_[i].uart.descriptor(), POLLIN, 0});
                     coms.push_back(i);
                 }
             }
         }
-        if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
-        drain(io_wake_);
-        bool received = false;
+        timespec wait{};
+        if (!look) {
+            const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(next_look - now);
+            wait.tv_sec = left.count() / 1'000'000'000;
+            wait.tv_nsec = left.count() % 1'000'000'000;
+        }
+        if (ppoll(fds.data(), fds.size(), look ? nullptr : &wait, nullptr) < 0 && errno != EINTR) return;
+        if (fds[0].revents) drain(io_wake_);
+        size_t received = 0;
         {
             std::lock_guard l(m_);
             if (stopping_) return;
-            for (size_t k = 0; k < coms.size(); ++k)
-                if (fds[k + 1].revents) received |= com_[coms[k]].uart.pull() > 0;
+            if (look) {
+                for (size_t k = 0; k < coms.size(); ++k)
+                    if (fds[k + 1].revents) received += com_[coms[k]].uart.pull();
+            } else if (clock::now() >= next_look) {
+                // The batch wait is over: take what has come without another poll.
+                for (auto& c : com_)
+                    if (c.uart.wants_input()) received += c.uart.pull();
+            }
             if (received) ++received_total_;
         }
-        if (received) wake(main_wake_);
-        serve();
+        if (received > 0 && received < trickle) next_look = clock::now() + batch_wait;
+        // A program that is not waiting sees the change at its next poll.
+        if (serve() || received) wake_idle_program();
     }
 }
 
@@ -374,17 +413,38 @@ void core::wait_for_change(const snapshot& before) {
     }
 
     pollfd fds[2] = {{main_wake_, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-    bool keys_fd = term_.reads_keys() || (cfg.keys_from_stdin && !stdin_ended_);
-    release();
+    // Keys come at human speed: a program that waits often watches the
+    // keyboard only in the waits at least key_read_interval apart.
+    bool keys_fd = false;
+    if (term_.reads_keys() || (cfg.keys_from_stdin && !stdin_ended_)) {
+        const auto since = std::chrono::steady_clock::now() - keys_read_;
+        keys_fd = since >= key_read_interval;
+        if (!keys_fd) {
+            const int left = poll_timeout_ms(key_read_interval - since);
+            if (timeout < 0 || left < timeout) {
+                timeout = left;
+                skipping = false;
+            }
+        }
+    }
+    if (!release(&before)) return;  // something happened meanwhile
     int r = poll(fds, keys_fd ? 2 : 1, timeout);
     reacquire();
-    if (r > 0 && keys_fd && fds[1].revents) read_keys();
+    if (keys_fd) {
+        keys_read_ = std::chrono::steady_clock::now();
+        if (r > 0 && fds[1].revents) read_keys();
+    }
     if (r == 0 && skipping) clock_.advance(1);
 }
 
 bool core::key_poll(bool end_counts) {
     enter(true);
-    read_keys();
+    // A busy loop looks at the keyboard now and then: keys come at human speed.
+    const auto now_time = std::chrono::steady_clock::now();
+    if (now_time - keys_read_ >= key_read_interval) {
+        keys_read_ = now_time;
+        read_keys();
+    }
     auto available = [&] {
         std::lock_guard l(m_);
         return pending_scan >= 0 || keys_.waiting() || (end_counts && keys_.ended());
@@ -466,7 +526,7 @@ int core::run_child(const char* shell, const char* command) {
     int err = posix_spawn(&pid, shell, nullptr, nullptr, const_cast<char* const*>(argv), environ);
     int status = -1;
     if (err == 0) {
-        release();
+        release(nullptr);
         int w;
         while ((w = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }

@@ -7,6 +7,7 @@
 // calls of the program, never beside its code, as on a PC with one CPU.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -91,7 +92,7 @@ private:
     };
 
     void io_loop();
-    void serve();
+    bool serve();
     int next_irq_locked() const;
     void open_com_locked(int com);
     snapshot now_locked() const;
@@ -102,7 +103,11 @@ private:
     // Blocks until an interrupt, a key, a tick or a byte, unless something has
     // happened since `before`.
     void wait_for_change(const snapshot& before);
-    void release();
+    // The program lets go of the CPU, unless `unless_changed` is given and
+    // something has happened since; whether it let go. With a snapshot the
+    // program waits for a wake-up on main_wake_.
+    bool release(const snapshot* unless_changed);
+    void wake_idle_program();
     void reacquire();
 
     std::mutex m_;
@@ -110,6 +115,7 @@ private:
     // Under m_: the interrupt flag, who holds the CPU, the hardware and the keys.
     bool iflag_ = true;
     bool program_running_ = true, handler_running_ = false, main_waiting_ = false, stopping_ = false;
+    bool main_polling_ = false;  // the program sleeps in its idle wait
     uint64_t handover_gen_ = 0, served_gen_ = 0;
     uint64_t delivered_total_ = 0, received_total_ = 0;
     pic8259 pic_;
@@ -121,6 +127,8 @@ private:
     ticks clock_;
     uint64_t activity_ = 0;
     std::optional<snapshot> last_poll_;  // none before the first poll
+    static constexpr std::chrono::milliseconds key_read_interval{10};
+    std::chrono::steady_clock::time_point keys_read_{};
     bool stdin_ended_ = false;
     int printer_fd_ = -1;
     bool printer_failed_ = false;

@@ -297,21 +297,27 @@ int printf(const char* format, ...) {
     va_start(args, format);
     va_list again;
     va_copy(again, args);
-    int n = std::vsnprintf(nullptr, 0, format, args);
+    char line[256];  // console lines are short; a longer text is formatted again
+    int n = std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
     if (n < 0) {
         va_end(again);
         return n;
     }
-    std::string text(size_t(n) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, again);
+    std::string longer;
+    const char* text = line;
+    if (size_t(n) >= sizeof line) {
+        longer.resize(size_t(n) + 1);
+        std::vsnprintf(longer.data(), longer.size(), format, again);
+        text = longer.data();
+    }
     va_end(again);
 
     hw::core& c = booted();
     c.enter(false);
     for (int i = 0; i < n; ++i) {
-        if (text[size_t(i)] == '\n') c.console_write('\r');
-        c.console_write(uint8_t(text[size_t(i)]));
+        if (text[i] == '\n') c.console_write('\r');
+        c.console_write(uint8_t(text[i]));
     }
     return n;
 }

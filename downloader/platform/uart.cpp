@@ -102,11 +102,13 @@ size_t uart8250::pull() {
     uint8_t buf[512];
     size_t added = 0;
     while (rx_.size() < rx_limit) {
-        int n = device_->receive(buf, int(std::min(sizeof buf, rx_limit - rx_.size())));
+        const int room = int(std::min(sizeof buf, rx_limit - rx_.size()));
+        int n = device_->receive(buf, room);
         if (n < 0) gone_ = true;  // stop waiting on it
         if (n <= 0) break;
         rx_.insert(rx_.end(), buf, buf + n);
         added += size_t(n);
+        if (n < room) break;  // a short read took all there was
     }
     update_line(false);
     return added;
