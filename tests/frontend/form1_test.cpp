@@ -61,6 +61,7 @@ private slots:
 
   void startsWithItsDefaults();
   void splitsACompleteReport();
+  void splitsAReportTheDownloaderWrote();
   void showsTheFirstLinesOfALongFirstSection();
   void goesOnAfter301Lines();
   void takesLowerCaseMarkers();
@@ -128,6 +129,32 @@ void Form1Test::startsWithItsDefaults() {
   QCOMPARE(Form1->lblProduct->text(), "QV-5170H");
   QCOMPARE(Form1->lblVersion->text(), "V1.4");
   QCOMPARE(Form1->lblPort->text(), "COM1");
+}
+
+void Form1Test::splitsAReportTheDownloaderWrote() {
+  // qv_5170's report of the simulator's sample office (seed 1): its MMC31-39
+  // part is longer than the page's 201 slots, its MMC70-72 part longer than 301 lines.
+  QFile file(QStringLiteral(FRONTEND_TEST_DATA "/downloaded_report.txt"));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  QList<QByteArray> lines;
+  for (const QByteArray& line : bytes.split('\n')) lines << (line.endsWith('\r') ? line.chopped(1) : line);
+  open(bytes);
+
+  const auto shown = [&](int from, int count) { return Strings(lines.mid(from, count)); };
+  const int mmc31 = IndexOf(lines, "   MMC31"), mmc40 = IndexOf(lines, "   MMC40");
+  const int mmc70 = IndexOf(lines, "   MMC70"), mmc90 = IndexOf(lines, "   MMC90");
+  QVERIFY(mmc40 - mmc31 > Slots[2]);
+  QVERIFY(mmc90 - mmc70 > 301);
+  QCOMPARE(page(0).first(), "");
+  QVERIFY(page(1).first().startsWith("   MMC21:CHANGE PASSCODE"));
+  QCOMPARE(page(2), shown(mmc31, Slots[2]));
+  QCOMPARE(page(6), shown(mmc70, Slots[6]));
+  QCOMPARE(page(7).first(), QString::fromLatin1(lines[mmc70 + 301]));  // goes on after 301 lines
+  QStringList last = shown(mmc90, int(lines.size()) - mmc90);
+  QCOMPARE(last.last(), "  " + QString(76, '-') + " ");
+  while (last.size() < Slots[8]) last << QString();
+  QCOMPARE(page(8), last);
 }
 
 void Form1Test::splitsACompleteReport() {
