@@ -100,20 +100,17 @@ core::~core() {
 void core::enter(bool passive) {
     if (running_handler) return;
     if (!passive) ++activity_;
+    const auto now_time = std::chrono::steady_clock::now();
+    read_trickle(now_time);
     take_interrupts();
-    poke32(bda::ticks, clock_.now());
-    if (term_.current() == terminal::state::drawing && term_.draw_due()) draw();
+    poke32(bda::ticks, clock_.at(now_time));
+    if (term_.current() == terminal::state::drawing && term_.draw_due(now_time)) draw();
 }
 
 void core::take_interrupts() {
     if (running_handler) return;
     std::unique_lock l(m_);
-    if (!iflag_ || next_irq_locked() < 0) return;
-    program_running_ = false;
-    uint64_t gen = ++handover_gen_;
-    wake(io_wake_);
-    cv_.wait(l, [&] { return served_gen_ >= gen || stopping_; });
-    program_running_ = true;
+    run_handlers_locked(l, false);
 }
 
 void core::set_interrupt_flag(bool on) {
@@ -126,17 +123,22 @@ void core::set_interrupt_flag(bool on) {
 }
 
 bool core::release(const snapshot* unless_changed) {
-    bool pending;
+    bool call;
     {
         std::lock_guard l(m_);
         if (unless_changed && now_locked() != *unless_changed) return false;
         program_running_ = false;
         main_polling_ = unless_changed != nullptr;
-        pending = iflag_ && next_irq_locked() >= 0;
+        call = iflag_ && next_irq_locked() >= 0;
+        // A program that waits for a child hands the line back.
+        if (!main_polling_ && program_reads_) {
+            program_reads_ = false;
+            call = true;
+        }
     }
     // The delivery thread wakes for received bytes anyway; it needs a call
-    // only for an interrupt that is already waiting.
-    if (pending) wake(io_wake_);
+    // only for an interrupt that is already waiting or a line to watch again.
+    if (call) wake(io_wake_);
     return true;
 }
 
@@ -165,14 +167,14 @@ int core::next_irq_locked() const {
     return pic_.next(raised);
 }
 
-// On the delivery thread: runs the handlers of the interrupts that can be
-// delivered while the program does not hold the CPU; whether it ran any.
-bool core::serve() {
-    std::unique_lock l(m_);
-    uint64_t gen = handover_gen_;
+// Runs the handlers of the interrupts that can be delivered now; whether it
+// ran any. The caller holds the CPU: the delivery thread while the program
+// waits, or the program at a service call.
+bool core::run_handlers_locked(std::unique_lock<std::mutex>& l, bool delivery_thread) {
     bool delivered = false;
     // Bounded, so that a handler that never quiets its UART cannot hold the CPU.
-    for (int n = 0; n < 1024 && !stopping_ && iflag_ && !program_running_ && !main_waiting_; ++n) {
+    for (int n = 0; n < 1024 && !stopping_ && iflag_; ++n) {
+        if (delivery_thread && (program_running_ || main_waiting_)) break;
         int irq = next_irq_locked();
         if (irq < 0) break;
         int com = irq == irq_of_com[0] ? 0 : 1;
@@ -180,7 +182,7 @@ bool core::serve() {
         pic_.begin(irq);
         ++com_[com].delivered;
         ++delivered_total_;
-        handler_running_ = true;
+        handler_running_ = delivery_thread;
         l.unlock();
         if (isr_t handler = vector_handler(0x08 + irq)) {
             REGS regs{};
@@ -191,62 +193,67 @@ bool core::serve() {
         l.lock();
         handler_running_ = false;
         delivered = true;
-        cv_.notify_all();
+        if (delivery_thread) cv_.notify_all();
     }
-    served_gen_ = gen;
-    l.unlock();
-    cv_.notify_all();
     return delivered;
 }
 
+bool core::serve() {
+    std::unique_lock l(m_);
+    return run_handlers_locked(l, true);
+}
+
+// A line that trickles in, a byte or two at a time, is read in batches by
+// the program's own thread at its service calls and waits, as a UART's FIFO
+// collects bytes: the program then wakes once per batch, not per byte, and
+// the delivery thread not at all. A batch that finds nothing, or a burst,
+// hands the line back to the delivery thread.
+void core::read_trickle(std::chrono::steady_clock::time_point now_time) {
+    bool hand_back = false;
+    {
+        std::lock_guard l(m_);
+        if (!program_reads_ || now_time - last_pull_ < batch_wait) return;
+        last_pull_ = now_time;
+        size_t received = 0;
+        for (auto& c : com_)
+            if (c.uart.wants_input()) received += c.uart.pull();
+        if (received) ++received_total_;
+        hand_back = received == 0 || received >= trickle;
+        if (hand_back) program_reads_ = false;
+    }
+    if (hand_back) wake(io_wake_);
+}
+
 void core::io_loop() {
-    using clock = std::chrono::steady_clock;
-    // A line that trickles in, a byte or two at a time, is read in batches: the
-    // devices are looked at again only after a short wait, as a UART's FIFO
-    // collects bytes, so that the program wakes once per batch, not per byte.
-    constexpr auto batch_wait = std::chrono::microseconds(3000);
-    constexpr size_t trickle = 8;
-    clock::time_point next_look{};
     std::vector<pollfd> fds;
     std::vector<int> coms;
     for (;;) {
         fds.assign(1, pollfd{io_wake_, POLLIN, 0});
         coms.clear();
-        const auto now = clock::now();
-        const bool look = now >= next_look;
         {
             std::lock_guard l(m_);
             if (stopping_) return;
-            for (int i = 0; look && i < 2; ++i) {
+            for (int i = 0; !program_reads_ && i < 2; ++i) {
                 if (com_[i].uart.wants_input()) {
                     fds.push_back({com_[i].uart.descriptor(), POLLIN, 0});
                     coms.push_back(i);
                 }
             }
         }
-        timespec wait{};
-        if (!look) {
-            const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(next_look - now);
-            wait.tv_sec = left.count() / 1'000'000'000;
-            wait.tv_nsec = left.count() % 1'000'000'000;
-        }
-        if (ppoll(fds.data(), fds.size(), look ? nullptr : &wait, nullptr) < 0 && errno != EINTR) return;
+        if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
         if (fds[0].revents) drain(io_wake_);
         size_t received = 0;
         {
             std::lock_guard l(m_);
             if (stopping_) return;
-            if (look) {
-                for (size_t k = 0; k < coms.size(); ++k)
-                    if (fds[k + 1].revents) received += com_[coms[k]].uart.pull();
-            } else if (clock::now() >= next_look) {
-                // The batch wait is over: take what has come without another poll.
-                for (auto& c : com_)
-                    if (c.uart.wants_input()) received += c.uart.pull();
-            }
+            for (size_t k = 0; k < coms.size(); ++k)
+                if (fds[k + 1].revents) received += com_[coms[k]].uart.pull();
             if (received) ++received_total_;
+            if (received > 0 && received < trickle) {
+                program_reads_ = true;
+                last_pull_ = std::chrono::steady_clock::now();
+            }
         }
-        if (received > 0 && received < trickle) next_look = clock::now() + batch_wait;
         // A program that is not waiting sees the change at its next poll.
         if (serve() || received) wake_idle_program();
     }
@@ -384,7 +391,6 @@ void core::read_keys() {
 
 void core::wait_for_change(const snapshot& before) {
     if (running_handler) return;  // a handler holds the CPU; it cannot wait for itself
-    drain(main_wake_);
     if (now() != before) return;
 
     int timeout = -1;
@@ -412,6 +418,17 @@ void core::wait_for_change(const snapshot& before) {
         }
     }
 
+    {
+        std::lock_guard l(m_);
+        if (program_reads_) {
+            const auto left = batch_wait - (std::chrono::steady_clock::now() - last_pull_);
+            const int next_batch = poll_timeout_ms(left);
+            if (timeout < 0 || next_batch < timeout) {
+                timeout = next_batch;
+                skipping = false;
+            }
+        }
+    }
     pollfd fds[2] = {{main_wake_, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     // Keys come at human speed: a program that waits often watches the
     // keyboard only in the waits at least key_read_interval apart.
@@ -429,6 +446,9 @@ void core::wait_for_change(const snapshot& before) {
     }
     if (!release(&before)) return;  // something happened meanwhile
     int r = poll(fds, keys_fd ? 2 : 1, timeout);
+    // A wake-up written while the program was busy ends this wait early: the
+    // program looks again, which is all a wake-up asks of it.
+    if (r > 0 && fds[0].revents) drain(main_wake_);
     reacquire();
     if (keys_fd) {
         keys_read_ = std::chrono::steady_clock::now();

@@ -92,7 +92,9 @@ private:
     };
 
     void io_loop();
+    bool run_handlers_locked(std::unique_lock<std::mutex>& l, bool delivery_thread);
     bool serve();
+    void read_trickle(std::chrono::steady_clock::time_point now_time);
     int next_irq_locked() const;
     void open_com_locked(int com);
     snapshot now_locked() const;
@@ -116,7 +118,11 @@ private:
     bool iflag_ = true;
     bool program_running_ = true, handler_running_ = false, main_waiting_ = false, stopping_ = false;
     bool main_polling_ = false;  // the program sleeps in its idle wait
-    uint64_t handover_gen_ = 0, served_gen_ = 0;
+    // Batches of a trickling line (see read_trickle).
+    static constexpr std::chrono::microseconds batch_wait{3000};
+    static constexpr size_t trickle = 8;
+    bool program_reads_ = false;
+    std::chrono::steady_clock::time_point last_pull_{};
     uint64_t delivered_total_ = 0, received_total_ = 0;
     pic8259 pic_;
     com_port com_[2];

@@ -93,7 +93,7 @@ int terminal::colour_pair(uint8_t attribute, bool& bold) const {
     return (bg * 8 + (fg & 7)) ^ 7;
 }
 
-bool terminal::draw_due() const { return std::chrono::steady_clock::now() - last_draw_ >= draw_interval; }
+bool terminal::draw_due(std::chrono::steady_clock::time_point now) const { return now - last_draw_ >= draw_interval; }
 
 std::chrono::milliseconds terminal::until_due() const {
     auto left = draw_interval - (std::chrono::steady_clock::now() - last_draw_);

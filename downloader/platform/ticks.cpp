@@ -13,9 +13,9 @@ void ticks::start(machine::clock_mode mode) {
     manual_ = 0;
 }
 
-uint32_t ticks::now() const {
+uint32_t ticks::at(std::chrono::steady_clock::time_point t) const {
     if (mode_ != machine::clock_mode::real) return manual_.load();
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start_);
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(t - start_);
     return uint32_t(ns.count() / 1000 * timer_hz / ticks_divisor / 1000000);
 }
 

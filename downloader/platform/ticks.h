@@ -13,8 +13,9 @@ class ticks {
 public:
     void start(machine::clock_mode mode);
     machine::clock_mode mode() const { return mode_; }
-    // Ticks since the start.
-    uint32_t now() const;
+    // Ticks since the start, now or at a moment of the monotonic clock.
+    uint32_t now() const { return at(std::chrono::steady_clock::now()); }
+    uint32_t at(std::chrono::steady_clock::time_point t) const;
     void advance(long n) { manual_.fetch_add(uint32_t(n)); }
     // Time until the next tick of the real clock.
     std::chrono::nanoseconds until_next() const;
