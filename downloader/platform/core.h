@@ -1,10 +1,11 @@
 // The running machine: its parts, the CPU shared between the program and the
 // interrupt handlers, and the waits of the program.
 //
-// The CPU is held by the program, except inside a service call, where a
-// pending interrupt is handed to the delivery thread, and while the program
-// waits (idle, a child program); a handler therefore runs between two service
-// calls of the program, never beside its code, as on a PC with one CPU.
+// The CPU is held by the program, except while it waits (idle, a child
+// program). Interrupts pending at a service call run there, on the program's
+// thread; while the program waits, the delivery thread runs them. A handler
+// therefore runs between two service calls of the program, never beside its
+// code, as on a PC with one CPU.
 #pragma once
 
 #include <chrono>
@@ -148,7 +149,7 @@ private:
 core& booted();
 // The machine if it runs, else nullptr.
 core* running();
-// True on the delivery thread while it runs a handler.
+// True while a handler runs (on whichever thread runs it).
 bool in_handler();
 
 }  // namespace pc::hw
