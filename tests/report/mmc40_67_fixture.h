@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "report/ramtbl2.h"
 
@@ -34,6 +35,17 @@ inline void set_name(int port, const char* text) {
         BPORTB[port].USRNAM[i] = static_cast<signed char>(0xD0 + (at - characters));
     }
 }
+
+// The heading of MMC40-44 in file mode.
+inline const std::vector<std::string> MMC42_HEADING = {
+    BLANK,
+    L("   MMC40,MMC41,MMC42,MMC43,MMC44"),
+    RULE,
+    L("  TRK| CO/ | TYPE  |          TRUNK ON/OFF         |   RING    |     NAME"),
+    L("   NO| PBX |       |-------------------------------|--------------------------"),
+    L("     |     |       |1A2|FWD|ROP|TOLL FREE|VOICE MSG| DAY |NIGHT|"),
+    RULE,
+};
 
 // A signed byte of the image from its stored value.
 constexpr signed char B(int stored) { return static_cast<signed char>(stored); }

@@ -75,16 +75,6 @@ std::string to_printer(const lines& ls) {
 
 const std::string FORM_FEED = "\f";
 
-const lines MMC42_HEADING = {
-    BLANK,
-    L("   MMC40,MMC41,MMC42,MMC43,MMC44"),
-    RULE,
-    L("  TRK| CO/ | TYPE  |          TRUNK ON/OFF         |   RING    |     NAME"),
-    L("   NO| PBX |       |-------------------------------|--------------------------"),
-    L("     |     |       |1A2|FWD|ROP|TOLL FREE|VOICE MSG| DAY |NIGHT|"),
-    RULE,
-};
-
 // Four trunks, 701 to 704, all options off.
 void four_trunks() {
     for (int t = 0; t < 4; ++t) {

@@ -61,16 +61,6 @@ protected:
     }
 };
 
-const lines MMC42_HEADING = {
-    BLANK,
-    L("   MMC40,MMC41,MMC42,MMC43,MMC44"),
-    RULE,
-    L("  TRK| CO/ | TYPE  |          TRUNK ON/OFF         |   RING    |     NAME"),
-    L("   NO| PBX |       |-------------------------------|--------------------------"),
-    L("     |     |       |1A2|FWD|ROP|TOLL FREE|VOICE MSG| DAY |NIGHT|"),
-    RULE,
-};
-
 lines with(lines heading, const lines& body) {
     heading.insert(heading.end(), body.begin(), body.end());
     heading.push_back(RULE);
