@@ -229,7 +229,7 @@ void print_keys(const signed char (&keys)[32][3], int keyno, short file_or_scr) 
         key_cell(buffer + KEY_CELL_WIDTH * (j % KEYS_PER_LINE), keys[j], j);
         if (j % KEYS_PER_LINE == KEYS_PER_LINE - 1 || j == keyno - 1) {
             print_data(buffer, file_or_scr);
-            count_line_no_heading(file_or_scr);
+            count_lines_no_heading(file_or_scr);
         }
     }
 }
@@ -335,7 +335,7 @@ short mmc_72(short file_or_scr) {
         const keyset_kind& type = KEYSET_TYPES[kind];
 
         print_line(1, 78, file_or_scr, 0);
-        count_line_no_heading(file_or_scr);
+        count_lines_no_heading(file_or_scr);
 
         std::memset(buffer, ' ', LINE_SIZE);
         put_text(buffer + 3, "STN");
@@ -345,10 +345,10 @@ short mmc_72(short file_or_scr) {
         put_text(buffer + 12 + std::strlen(type.stem), ")");
         printer_reserve(file_or_scr, 9);
         print_data(buffer, file_or_scr);
-        count_line_no_heading(file_or_scr);
+        count_lines_no_heading(file_or_scr);
 
         print_line(1, 78, file_or_scr, 1);
-        count_line_no_heading(file_or_scr);
+        count_lines_no_heading(file_or_scr);
 
         // A table number outside the station tables shows no keys.
         const int table = BPORTB[p].BSLCBK.KPTBNO;

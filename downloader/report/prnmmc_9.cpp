@@ -52,9 +52,9 @@ void print_cus_on_off(char* buffer, short th, short file_or_scr) {
         buffer[1 + 5 * i] = '|';
     }
     print_data(buffer, file_or_scr);
-    count_line_no_heading(file_or_scr);
+    count_lines_no_heading(file_or_scr);
     print_line(1, 78, file_or_scr, 2);
-    count_line_no_heading(file_or_scr);
+    count_lines_no_heading(file_or_scr);
 }
 
 }  // namespace
@@ -76,8 +76,7 @@ short mmc_90(short file_or_scr) {
         print_head(1, buffer, head.label1, file_or_scr);
         print_head(1, buffer, head.label2, file_or_scr);
         print_line(1, 78, file_or_scr, 1);
-        prn_line += b == 0 ? 8 : 6;
-        if (file_or_scr == TO_PRINTER && prn_line > LINE_PER_PAGE) chk_formfeed(prn_line);
+        count_lines_no_heading(file_or_scr, b == 0 ? 8 : 6);
 
         print_cus_on_off(buffer, static_cast<short>(MMC_PER_BLOCK * b), file_or_scr);
 

@@ -94,8 +94,8 @@ void printer_reserve(short file_or_scr, short reserve) {
     if (file_or_scr == TO_PRINTER && LINE_PER_PAGE - prn_line < reserve) title_formfeed();
 }
 
-void count_line_no_heading(short file_or_scr) {
-    ++prn_line;
+void count_lines_no_heading(short file_or_scr, short lines) {
+    prn_line = static_cast<short>(prn_line + lines);
     if (file_or_scr == TO_PRINTER && prn_line > LINE_PER_PAGE) chk_formfeed(prn_line);
 }
 

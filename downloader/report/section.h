@@ -75,9 +75,9 @@ private:
 
 // Printer mode: a new page when fewer than `reserve` lines are left on this one.
 void printer_reserve(short file_or_scr, short reserve);
-// Counts a written line; in printer mode past the page end, a page break after
+// Counts written lines; in printer mode past the page end, a page break after
 // which the lines count from 0 and no heading is repeated.
-void count_line_no_heading(short file_or_scr);
+void count_lines_no_heading(short file_or_scr, short lines = 1);
 // The closing rule of a block, counted; in printer mode past the page end, a new page.
 void close_block(short file_or_scr);
 
