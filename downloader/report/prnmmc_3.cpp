@@ -155,7 +155,7 @@ short mmc_33(short file_or_scr) {
     for (int d = 0; d < 2; ++d) {
         char* slot = w.line + 39 * d;
         put_text(slot + 3, "DOOR");
-        slot[7] = ASCVTB[33 + d];
+        slot[7] = digit_char(1 + d);
         mvtlno(DOOR_DRTB[d], slot + 15);
         mvtlno(DOOR_NRTB[d], slot + 31);
         put_bars(slot, {1, 9, 24});
