@@ -243,16 +243,6 @@ std::array<QPlainTextEdit*, PageCount> TForm1::Pages() const {
 
 QPlainTextEdit* TForm1::shownPage() const { return Pages()[TabbedNotebook1->currentIndex()]; }
 
-PageLines TForm1::pageLines() const {
-  PageLines pages;
-  for (int k = 0; k < PageCount; ++k) pages[k] = LinesOf(*Pages()[k]);
-  return pages;
-}
-
-void TForm1::setPageLines(const PageLines& pages) {
-  for (int k = 0; k < PageCount; ++k) Pages()[k]->setPlainText(pages[k].join('\n'));
-}
-
 void TForm1::FormCreate() {
   DownloaderName = "qv_5170 ";
   PortArgument = "0 ";
@@ -271,12 +261,17 @@ void TForm1::Open1Click() {
     ShowErrorBox(this, QString("Cannot open %1: %2").arg(name, file.errorString()));
     return;
   }
-  ReportReader reader(file);
-  PageLines pages = pageLines();
-  ReadReport(reader, pages);
-  setPageLines(pages);
-  if (!reader.errorString().isEmpty())
-    ShowErrorBox(this, QString("Cannot read all of %1: %2").arg(name, reader.errorString()));
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    ShowErrorBox(this, QString("Cannot read %1: %2").arg(name, file.errorString()));
+    return;
+  }
+  const PageLines parts = SplitReport(bytes);
+  for (int k = 0; k < PageCount; ++k) {
+    QPlainTextEdit* page = Pages()[k];
+    page->setPlainText(
+        FilledPage(parts[k], page->blockCount(), k == PageCount - 1).join('\n'));
+  }
 }
 
 void TForm1::Save1Click() {
@@ -297,9 +292,7 @@ void TForm1::Save1Click() {
 }
 
 void TForm1::Close1Click() {
-  PageLines pages = pageLines();
-  EmptyPages(pages);
-  setPageLines(pages);
+  for (QPlainTextEdit* page : Pages()) page->setPlainText(QString(page->blockCount() - 1, '\n'));
 }
 
 void TForm1::Print1Click() {

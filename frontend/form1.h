@@ -89,8 +89,6 @@ private:
   void createStatusLine();
   void createNotebook();
   QPlainTextEdit* shownPage() const;
-  PageLines pageLines() const;
-  void setPageLines(const PageLines& pages);
 };
 
 // The lines of a page; an empty last line is part of the list.

@@ -1,88 +1,83 @@
 #include "report_pages.h"
 
+#include <algorithm>
+
 const std::array<QString, PageCount - 1> SectionMarkers = {
     "   MMC21", "   MMC31", "   MMC40", "   MMC50", "   MMC60", "   MMC70", "   MMC80", "   MMC90",
 };
 
 namespace {
 constexpr char CtrlZ = '\x1a';
-constexpr qsizetype MaxLineBytes = MaxStringLength * 4;  // 255 characters of UTF-8
+constexpr qsizetype MaxLineBytes = MaxStringLength * 4;  // at least 255 characters of UTF-8
+
+// A character that a text page would take as a line break, or as its own frame markers.
+bool BreaksAPageLine(QChar c) {
+  switch (c.unicode()) {
+  case u'\r':
+  case QChar::LineSeparator:
+  case QChar::ParagraphSeparator:
+  case 0xfdd0:
+  case 0xfdd1:
+    return true;
+  default:
+    return false;
+  }
+}
+
+QString LineText(QByteArrayView bytes) {
+  QString text = QString::fromUtf8(bytes.first(std::min(bytes.size(), MaxLineBytes)));
+  if (text.size() > MaxStringLength)
+    text.truncate(text[MaxStringLength - 1].isHighSurrogate() ? MaxStringLength - 1 : MaxStringLength);
+  for (QChar& c : text)
+    if (BreaksAPageLine(c)) c = QChar::ReplacementCharacter;
+  return text;
+}
 }  // namespace
 
-bool ReportReader::getByte(char& c) {
-  if (end_) return false;
-  if (file_.getChar(&c) && c != CtrlZ) return true;
-  if (c != CtrlZ && !file_.atEnd()) error_ = file_.errorString();
-  end_ = true;
-  return false;
-}
-
-bool ReportReader::atEnd() {
-  if (!end_) {
-    char c;
-    if (file_.peek(&c, 1) != 1) {
-      if (!file_.atEnd()) error_ = file_.errorString();
-      end_ = true;
-    } else if (c == CtrlZ) {
-      end_ = true;
-    }
+QStringList ReportFileLines(QByteArrayView bytes) {
+  const char* const begin = bytes.data();
+  const char* const end = std::find(begin, begin + bytes.size(), CtrlZ);
+  QStringList lines;
+  for (const char* at = begin; at < end;) {
+    const char* lineEnd = std::find(at, end, '\n');
+    const char* textEnd = lineEnd;
+    if (lineEnd < end && textEnd > at && textEnd[-1] == '\r') --textEnd;  // CR LF is one line break
+    lines << LineText(QByteArrayView(at, textEnd - at));
+    at = lineEnd < end ? lineEnd + 1 : end;
   }
-  return end_;
+  return lines;
 }
 
-QString ReportReader::readLine() {
-  QByteArray bytes;
-  bool lineEnd = false, lastCr = false, cut = false;
-  char c;
-  while (getByte(c)) {
-    if (c == '\n') {
-      lineEnd = true;
-      break;
-    }
-    lastCr = c == '\r';
-    if (bytes.size() < MaxLineBytes)
-      bytes.append(c);
-    else
-      cut = true;
-  }
-  if (lineEnd && lastCr && !cut) bytes.chop(1);  // CR LF is one line break
-  return QString::fromUtf8(bytes).left(MaxStringLength);
-}
-
-bool MatchesMarker(const QString& line, const QString& marker) {
+bool MatchesMarker(QStringView line, QStringView marker) {
   return line.size() >= marker.size() &&
-         QStringView(line).left(marker.size()).compare(marker, Qt::CaseInsensitive) == 0;
+         line.left(marker.size()).compare(marker, Qt::CaseInsensitive) == 0;
 }
 
-void ReplaceLine(QStringList& page, int line, const QString& text) {
-  if (line < page.size()) page[line] = text;
-}
+PageLines SplitReport(QByteArrayView bytes) {
+  const QStringList lines = ReportFileLines(bytes);
+  const qsizetype count = lines.size();
+  std::array<qsizetype, PageCount - 1> lastTitle;  // the last line that matches each marker
+  lastTitle.fill(-1);
+  for (qsizetype i = 0; i < count; ++i)
+    for (int k = 0; k < PageCount - 1; ++k)
+      if (MatchesMarker(lines[i], SectionMarkers[k])) lastTitle[k] = i;
 
-void EmptyPages(PageLines& pages) {
-  for (QStringList& page : pages)
-    for (int i = 0; i <= LastEmptiedLine && i < page.size(); ++i) page[i].clear();
-}
-
-void ReadReport(ReportReader& in, PageLines& pages) {
-  QString line = in.readLine();
-  EmptyPages(pages);
+  PageLines pages;
+  qsizetype next = 0;
   for (int k = 0; k < PageCount - 1; ++k) {
-    for (int i = 0; i < LinesPerPage; ++i) {
-      if (MatchesMarker(line, SectionMarkers[k])) {
-        ReplaceLine(pages[k + 1], 0, line);
-        break;
-      }
-      ReplaceLine(pages[k], i, line);
-      ReplaceLine(pages[k], i + 1, QString());
-      line = in.readLine();
-    }
+    const qsizetype start = next;
+    while (next < count && !MatchesMarker(lines[next], SectionMarkers[k]) &&
+           (next - start < LinesPerPage || lastTitle[k] > next))
+      ++next;
+    pages[k] = lines.mid(start, next - start);
   }
-  QStringList& last = pages[PageCount - 1];
-  int i = 0;
-  for (; !in.atEnd(); ++i) {
-    ReplaceLine(last, i, line);
-    ReplaceLine(last, i + 1, QString());
-    line = in.readLine();
-  }
-  ReplaceLine(last, i, line);
+  pages[PageCount - 1] = lines.mid(next);
+  return pages;
+}
+
+QStringList FilledPage(const QStringList& part, int lineCount, bool lastPage) {
+  QStringList page = part;
+  if (!lastPage) page << QString();
+  while (page.size() < lineCount) page << QString();
+  return page;
 }

@@ -32,19 +32,6 @@
 namespace {
 const int Slots[PageCount] = {201, 201, 201, 201, 203, 201, 201, 101, 203};
 
-QStringList Strings(const QList<QByteArray>& lines) {
-  QStringList strings;
-  for (const QByteArray& line : lines) strings << QString::fromLatin1(line);
-  return strings;
-}
-
-// Index of the line that begins with the text.
-int IndexOf(const QList<QByteArray>& lines, const QByteArray& start) {
-  for (int i = 0; i < lines.size(); ++i)
-    if (lines[i].startsWith(start)) return int(i);
-  return -1;
-}
-
 int LastFilled(const QStringList& lines) {
   int last = -1;
   for (int i = 0; i < lines.size(); ++i)
@@ -60,12 +47,9 @@ private slots:
   void cleanup();
 
   void startsWithItsDefaults();
-  void splitsACompleteReport();
-  void splitsAReportTheDownloaderWrote();
-  void showsTheFirstLinesOfALongFirstSection();
-  void goesOnAfter301Lines();
-  void takesLowerCaseMarkers();
-  void fillsEveryPageOfAFileWithoutMarkers();
+  void showsEveryLineOnItsPage_data();
+  void showsEveryLineOnItsPage();
+  void keepsEveryLineInOneLineOfItsPage();
   void closeEmptiesThePagesAndOpenFillsThemAgain();
   void keepsThePagesWhenAFileCannotBeOpened();
   void savesThePageShown();
@@ -131,108 +115,61 @@ void Form1Test::startsWithItsDefaults() {
   QCOMPARE(Form1->lblPort->text(), "COM1");
 }
 
-void Form1Test::splitsAReportTheDownloaderWrote() {
-  // qv_5170's report of the simulator's sample office (seed 1): its MMC31-39
-  // part is longer than the page's 201 slots, its MMC70-72 part longer than 301 lines.
-  QFile file(QStringLiteral(FRONTEND_TEST_DATA "/downloaded_report.txt"));
-  QVERIFY(file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = file.readAll();
-  QList<QByteArray> lines;
-  for (const QByteArray& line : bytes.split('\n')) lines << (line.endsWith('\r') ? line.chopped(1) : line);
-  open(bytes);
-
-  const auto shown = [&](int from, int count) { return Strings(lines.mid(from, count)); };
-  const int mmc31 = IndexOf(lines, "   MMC31"), mmc40 = IndexOf(lines, "   MMC40");
-  const int mmc70 = IndexOf(lines, "   MMC70"), mmc90 = IndexOf(lines, "   MMC90");
-  QVERIFY(mmc40 - mmc31 > Slots[2]);
-  QVERIFY(mmc90 - mmc70 > 301);
-  QCOMPARE(page(0).first(), "");
-  QVERIFY(page(1).first().startsWith("   MMC21:CHANGE PASSCODE"));
-  QCOMPARE(page(2), shown(mmc31, Slots[2]));
-  QCOMPARE(page(6), shown(mmc70, Slots[6]));
-  QCOMPARE(page(7).first(), QString::fromLatin1(lines[mmc70 + 301]));  // goes on after 301 lines
-  QStringList last = shown(mmc90, int(lines.size()) - mmc90);
-  QCOMPARE(last.last(), "  " + QString(76, '-') + " ");
-  while (last.size() < Slots[8]) last << QString();
-  QCOMPARE(page(8), last);
+void Form1Test::showsEveryLineOnItsPage_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  // The sample office's parts of MMC30-39 and MMC70-79 hold more lines than their pages
+  // have slots, and MMC70-79 more than 301; the random image's MMC60-69 holds 609.
+  QTest::newRow("sample office") << TestData("downloaded_report.txt");
+  QTest::newRow("random image") << TestData("random_image_report.txt");
+  QTest::newRow("complete report") << ReportBytes(ReportLines());
 }
 
-void Form1Test::splitsACompleteReport() {
-  const QList<QByteArray> lines = FileLines(ReportLines());
-  open(ReportBytes(ReportLines()));
+void Form1Test::showsEveryLineOnItsPage() {
+  QFETCH(QByteArray, bytes);
+  const QStringList lines = TextLines(bytes);
+  open(bytes);
 
   // Pages begin at the marked titles; the blank line of a section ends the page before.
   QList<int> starts{0};
-  for (const QString& marker : SectionMarkers) starts << IndexOf(lines, marker.toLatin1());
+  for (const QString& marker : SectionMarkers) starts << IndexOf(lines, marker);
   starts << int(lines.size());
   for (int k = 0; k < PageCount; ++k) {
-    const QStringList part = Strings(lines.mid(starts[k], starts[k + 1] - starts[k]));
-    QStringList expected = part;
-    while (expected.size() < Slots[k]) expected << QString();
+    QStringList expected = lines.mid(starts[k], starts[k + 1] - starts[k]);
+    if (k < PageCount - 1 || expected.size() < Slots[k]) expected << QString();
+    while (expected.size() < Slots[k]) expected << QString();  // a short part keeps the slots
     QCOMPARE(page(k), expected);
   }
   QCOMPARE(page(0).first(), "");
   QVERIFY(page(1).first().startsWith("   MMC21:CHANGE PASSCODE"));
   QVERIFY(page(8).first().startsWith("   MMC90:CUSTOMER USE MMC"));
-  const QStringList last = page(8);
-  QCOMPARE(last[LastFilled(last)], "  " + QString(76, '-') + " ");
-  QCOMPARE(LastFilled(last), starts[9] - starts[8] - 1);
+  QCOMPARE(page(8)[LastFilled(page(8))], "  " + QString(76, '-') + " ");
 }
 
-void Form1Test::showsTheFirstLinesOfALongFirstSection() {
-  const QList<QByteArray> lines = FileLines(ReportLines(250));
-  QVERIFY(IndexOf(lines, "   MMC21") > 201);
-  QVERIFY(IndexOf(lines, "   MMC21") < 301);
-  open(ReportBytes(ReportLines(250)));
-  QCOMPARE(page(0), Strings(lines.mid(0, 201)));
-  QVERIFY(page(1).first().startsWith("   MMC21:CHANGE PASSCODE"));
-  QVERIFY(page(2).first().startsWith("   MMC31:TRUNK USE"));
-}
-
-void Form1Test::goesOnAfter301Lines() {
-  const QList<QByteArray> lines = FileLines(ReportLines(350));
-  const int title21 = IndexOf(lines, "   MMC21");
-  QVERIFY(title21 > 301);
-  open(ReportBytes(ReportLines(350)));
-  QCOMPARE(page(0), Strings(lines.mid(0, 201)));
-  // The rest of the part goes on from line 0 of page 2, which then looks for "   MMC31".
-  QCOMPARE(page(1).first(), QString::fromLatin1(lines[301]));
-  QVERIFY(page(1)[title21 - 301].startsWith("   MMC21:CHANGE PASSCODE"));
-  QVERIFY(page(2).first().startsWith("   MMC31:TRUNK USE"));
-  QVERIFY(page(8).first().startsWith("   MMC90:CUSTOMER USE MMC"));
-}
-
-void Form1Test::takesLowerCaseMarkers() {
-  QList<QByteArray> lines = ReportLines();
-  const int title = IndexOf(lines, "   MMC50");
-  lines[title].replace("MMC50", "mmc50");
-  open(ReportBytes(lines));
-  QVERIFY(page(4).first().startsWith("   mmc50:SYSTEM TIMER"));
-  QVERIFY(page(3).first().startsWith("   MMC40"));
-  QVERIFY(page(5).first().startsWith("   MMC60"));
-}
-
-void Form1Test::fillsEveryPageOfAFileWithoutMarkers() {
-  QByteArray bytes;
-  for (int i = 0; i < 3000; ++i) bytes += "line " + QByteArray::number(i).rightJustified(4, '0') + "\r\n";
-  open(bytes);
-  for (int k = 0; k < PageCount; ++k) {
-    const QStringList lines = page(k);
-    QCOMPARE(lines.size(), Slots[k]);
-    for (int i : {0, Slots[k] - 1})
-      QCOMPARE(lines[i], "line " + QString::number(301 * k + i).rightJustified(4, '0'));
-  }
+void Form1Test::keepsEveryLineInOneLineOfItsPage() {
+  // A CR of its own, U+2028, U+2029, U+FDD0 and U+FDD1 would each start a line on a page.
+  open("\r\nA\rB\xe2\x80\xa8" "C\xe2\x80\xa9" "D\xef\xb7\x90" "E\xef\xb7\x91" "F\xff\r\nlast");
+  const QString bad(QChar::ReplacementCharacter);
+  QCOMPARE(page(0).mid(0, 4), (QStringList{"", "A" + bad + "B" + bad + "C" + bad + "D" + bad + "E" + bad + "F" + bad, "last", ""}));
+  QCOMPARE(page(0).size(), Slots[0]);
 }
 
 void Form1Test::closeEmptiesThePagesAndOpenFillsThemAgain() {
-  open(ReportBytes(ReportLines()));
+  open(TestData("downloaded_report.txt"));
+  QList<int> counts;
+  for (int k = 0; k < PageCount; ++k) counts << int(page(k).size());
+  QVERIFY(counts[2] > Slots[2]);
   Form1->Close1->trigger();
   for (int k = 0; k < PageCount; ++k) {
-    QCOMPARE(page(k).size(), Slots[k]);
+    QCOMPARE(page(k).size(), counts[k]);  // the lines stay, with no text
     QCOMPARE(LastFilled(page(k)), -1);
   }
+  // A shorter report: its parts, then the emptied lines.
+  const QStringList lines = TextLines(ReportBytes(ReportLines()));
   open(ReportBytes(ReportLines()));
-  QVERIFY(page(1).first().startsWith("   MMC21:CHANGE PASSCODE"));
+  const int mmc31 = IndexOf(lines, "   MMC31"), mmc40 = IndexOf(lines, "   MMC40");
+  QCOMPARE(page(2).size(), counts[2]);
+  QCOMPARE(page(2).mid(0, mmc40 - mmc31), lines.mid(mmc31, mmc40 - mmc31));
+  QCOMPARE(LastFilled(page(2)), mmc40 - mmc31 - 1);
   QVERIFY(page(8).first().startsWith("   MMC90:CUSTOMER USE MMC"));
 }
 

@@ -54,10 +54,28 @@ QByteArray ReportBytes(const QList<QByteArray>& lines) {
   return bytes;
 }
 
-QList<QByteArray> FileLines(const QList<QByteArray>& lines) { return QList<QByteArray>{""} + lines; }
-
 void WriteTestFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
   QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray TestData(const QString& name) {
+  QFile file(QStringLiteral(FRONTEND_TEST_DATA "/") + name);
+  if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(file.fileName()));
+  return file.readAll();
+}
+
+QStringList TextLines(const QByteArray& bytes) {
+  QStringList lines;
+  for (const QByteArray& line : bytes.split('\n'))
+    lines << QString::fromUtf8(line.endsWith('\r') ? line.chopped(1) : line);
+  if (bytes.endsWith('\n') || bytes.isEmpty()) lines.removeLast();
+  return lines;
+}
+
+int IndexOf(const QStringList& lines, const QString& start, int from) {
+  for (int i = from; i < lines.size(); ++i)
+    if (lines[i].startsWith(start, Qt::CaseInsensitive)) return i;
+  return -1;
 }
