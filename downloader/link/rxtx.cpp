@@ -12,7 +12,7 @@
 #include "report/down_ut.h"
 #include "report/ramtbl2.h"
 
-std::atomic<uint16_t>* buffcnt;
+uint16_t* buffcnt;
 unsigned char (*rdbuff)();
 void (*rdpurge)();
 void (*SEND_FUNC)();
@@ -72,7 +72,7 @@ bool line_quiet() {
     long quiet_since = began;
     while (!seconds_passed(quiet_since, QUIET_SECONDS) && !seconds_passed(began, ANSWER_SECONDS)) {
         if (esc_pressed()) return false;
-        if (buffcnt->load() != 0) {
+        if (*buffcnt != 0) {
             rdpurge();
             quiet_since = pc::clock();
         }
@@ -171,7 +171,7 @@ int read_data() {
 }
 
 void GET_MSG() {
-    if (buffcnt->load() != 0) read_data();
+    if (*buffcnt != 0) read_data();
 }
 
 void save_vector() {
@@ -277,7 +277,7 @@ int HEXA_MODE() {
             i = 0;
             for (;;) {
                 if (esc_pressed()) return 0;
-                if (buffcnt->load() != 0) {
+                if (*buffcnt != 0) {
                     rx_buffer[i] = static_cast<unsigned char>(read_data());
                     if (i == 0 && rx_buffer[i] == NAK) {
                         pc::printf("\nRECEIVED NAK");
