@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds everything and runs every test, then the virtual PC's, the serial
+# Builds everything and runs every test and a short fault soak, then the virtual PC's, the serial
 # driver's and the download's tests once more under ThreadSanitizer.
 set -e
 cd "$(dirname "$0")/.."
@@ -8,6 +8,7 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
+tools/soak.sh --runs 50
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=thread -DQV_FRONTEND=OFF
 cmake --build build-tsan -j "$jobs" --target platform_tests link_driver_test_5170 link_download_test_5170

@@ -241,6 +241,26 @@ TEST_F(SimulatorTest, StopsAtOnceWithAReplyPending) {
     EXPECT_EQ(sim->requests().size(), 1u);
 }
 
+TEST_F(SimulatorTest, TranscriptHoldsRequestsAndRepliesInLineOrder) {
+    const std::string path = ::testing::TempDir() + "pabx_sim_transcript_" + std::to_string(getpid());
+    Options o = with_fault("late-twice@1");
+    o.transcript_path = path;
+    std::string error;
+    o.random = *parse_random_faults("nak=100", error);
+    start(o, Model::qv_270);
+    const Request r = make_request(0xE000, 0xE026), next = make_request(0x0000, 0x007F);
+    EXPECT_EQ(peer->ask(r, 42, 200ms), Bytes{});
+    EXPECT_EQ(peer->ask(r, 43), concat(reply(0xE000, 0xE026), {NAK}));
+    EXPECT_EQ(peer->ask(next, 1), Bytes{NAK});
+    sim->stop();
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "> 1 1 " + hex_line(r) + "\n> 1 2 " + hex_line(r) + "\n< 1 1 late-twice " +
+                        hex_line(reply(0xE000, 0xE026)) + "\n< 1 2 nak 15\n> 2 1 " + hex_line(next) +
+                        "\n< 2 1 nak 15\n");
+    std::remove(path.c_str());
+}
+
 TEST(SimulatorSetup, UnwritableLogIsReported) {
     Options o;
     o.log_path = "/nonexistent-dir/requests.log";

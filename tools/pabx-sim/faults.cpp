@@ -79,6 +79,12 @@ std::optional<Fault> parse_fault(std::string_view text, std::string& error) {
     return f;
 }
 
+const char* name_of(FaultKind kind) {
+    for (const KindName& k : kinds)
+        if (k.kind == kind) return k.name.data();
+    return "?";
+}
+
 const Fault* fault_for(const std::vector<Fault>& faults, int request_number, int sending) {
     for (const Fault& f : faults)
         if (f.hits(request_number, sending)) return &f;

@@ -38,6 +38,9 @@ struct Fault {
 // On failure: nullopt and `error` says what is wrong.
 std::optional<Fault> parse_fault(std::string_view text, std::string& error);
 
+// "nak", "bad-checksum", ... as KIND is written.
+const char* name_of(FaultKind kind);
+
 // The first of `faults` that hits this sending, if any.
 const Fault* fault_for(const std::vector<Fault>& faults, int request_number, int sending);
 

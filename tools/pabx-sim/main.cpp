@@ -32,6 +32,14 @@ const char usage[] =
     "  --log FILE           write every request received to FILE, one hex line each\n"
     "  --throttle[=BAUD]    every byte either way takes 10 bits at BAUD (default 9600)\n"
     "  --fault SPEC         make a fault, repeatable; the first one that hits applies\n"
+    "  --random-faults LIST faults drawn for every sending no --fault hits, each with its\n"
+    "                       own chance: KIND=PERCENT,... with KIND one of nak, bad-checksum,\n"
+    "                       flip (a data bit), count (the count byte), add (1 to 3 extra\n"
+    "                       bytes), drop (one byte left out), late-twice\n"
+    "  --fault-seed N       seed of the random faults (default 0)\n"
+    "  --transcript FILE    write every request and reply to FILE in line order:\n"
+    "                       \"> K S HEX\" for sending S of request K, \"< K S FAULTS HEX\"\n"
+    "                       for its reply (FAULTS \"-\" when none)\n"
     "  --idle SECONDS       end after SECONDS without a byte on the line\n"
     "  --background         serve in the background once the device is ready\n"
     "\n"
@@ -70,7 +78,8 @@ T number(const char* text, const char* option) {
 }
 
 Config parse(int argc, char** argv) {
-    enum { model = 1, seed, image, write_image, link, log, throttle, fault, idle, background, help };
+    enum { model = 1, seed, image, write_image, link, log, throttle, fault, idle, background, help,
+           random_faults, fault_seed, transcript };
     static const option longs[] = {
         {"model", required_argument, nullptr, model},
         {"seed", required_argument, nullptr, seed},
@@ -83,9 +92,13 @@ Config parse(int argc, char** argv) {
         {"idle", required_argument, nullptr, idle},
         {"background", no_argument, nullptr, background},
         {"help", no_argument, nullptr, help},
+        {"random-faults", required_argument, nullptr, random_faults},
+        {"fault-seed", required_argument, nullptr, fault_seed},
+        {"transcript", required_argument, nullptr, transcript},
         {nullptr, 0, nullptr, 0},
     };
     Config c;
+    std::optional<uint32_t> random_seed;
     opterr = 0;
     for (int opt; (opt = getopt_long(argc, argv, "", longs, nullptr)) != -1;) {
         switch (opt) {
@@ -115,11 +128,21 @@ Config parse(int argc, char** argv) {
             c.options.idle = std::chrono::seconds(s);
             break;
         }
+        case random_faults: {
+            std::string error;
+            std::optional<RandomFaults> f = parse_random_faults(optarg, error);
+            if (!f) usage_error("--random-faults " + std::string(optarg) + ": " + error);
+            c.options.random = *f;
+            break;
+        }
+        case fault_seed: random_seed = number<uint32_t>(optarg, "--fault-seed"); break;
+        case transcript: c.options.transcript_path = optarg; break;
         case background: c.background = true; break;
         case help: std::fputs(usage, stdout); std::exit(0);
         default: usage_error(std::string("unknown option ") + argv[optind - 1]);
         }
     }
+    if (random_seed) c.options.random.seed = *random_seed;
     if (optind < argc) usage_error(std::string("unexpected argument \"") + argv[optind] + "\"");
     if (!c.model) usage_error("--model is missing");
     if (c.seed.has_value() == !c.image_file.empty()) usage_error("give either --seed or --image");

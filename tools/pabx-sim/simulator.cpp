@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <tuple>
 
 #include "line_clock.h"
 
@@ -81,12 +82,13 @@ struct Outgoing {
 struct Simulator::State {
     State(Image img, Options opt)
         : image(std::move(img)), options(std::move(opt)), rx_pacer(options.baud),
-          tx_pacer(options.baud) {}
+          tx_pacer(options.baud), draw(options.random) {}
 
     ~State() {
         if (master >= 0) close(master);
         if (wake >= 0) close(wake);
         if (log) std::fclose(log);
+        if (transcript) std::fclose(transcript);
     }
 
     void run();
@@ -94,6 +96,7 @@ struct Simulator::State {
     void take_input(Nanos now, bool& slave_open);
     void handle(const Request& r, Nanos at);
     void finish(End how, std::string why = {});
+    void send(std::vector<uint8_t> reply, Nanos at, int request, int sending, const std::string& faults);
 
     const Image image;
     const Options options;
@@ -101,6 +104,7 @@ struct Simulator::State {
     int master = -1;
     int wake = -1;
     FILE* log = nullptr;
+    FILE* transcript = nullptr;
     std::thread thread;
 
     // Line state, touched by the serving thread only.
@@ -111,6 +115,9 @@ struct Simulator::State {
     std::optional<Nanos> tx_due;   // when the next byte of tx has crossed the line
     std::vector<uint8_t> out;      // bytes due, not yet taken by the device
     std::optional<std::vector<uint8_t>> held;  // a reply kept back until the next request
+    int held_request = 0, held_sending = 0;
+    std::string held_faults;
+    FaultDraw draw;
     Request last_request{};
     int request_number = 0, sending = 0;
     bool present = false;          // the slave side is open
@@ -142,6 +149,15 @@ void Simulator::State::run() {
     }
 }
 
+void Simulator::State::send(std::vector<uint8_t> reply, Nanos at, int request, int sending,
+                            const std::string& faults) {
+    if (transcript) {
+        std::fprintf(transcript, "< %d %d %s %s\n", request, sending, faults.c_str(), hex_line(reply).c_str());
+        std::fflush(transcript);
+    }
+    if (!reply.empty()) tx.push_back({std::move(reply), at});
+}
+
 void Simulator::State::handle(const Request& r, Nanos at) {
     {
         std::lock_guard lock(mutex);
@@ -158,15 +174,19 @@ void Simulator::State::handle(const Request& r, Nanos at) {
         sending = 1;
         last_request = r;
     }
+    if (transcript) {
+        std::fprintf(transcript, "> %d %d %s\n", request_number, sending, hex_line(r).c_str());
+        std::fflush(transcript);
+    }
     if (held) {
-        tx.push_back({std::move(*held), at});
+        send(std::move(*held), at, held_request, held_sending, held_faults);
         held.reset();
     }
 
     std::optional<std::span<const uint8_t>> block;
     if (checksum_ok(r)) block = image.block(first_address(r), last_address(r));
     if (!block || block->size() > 255) {
-        tx.push_back({{NAK}, at});
+        send({NAK}, at, request_number, sending, "-");
         return;
     }
     std::vector<uint8_t> reply = make_reply(*block);
@@ -178,10 +198,27 @@ void Simulator::State::handle(const Request& r, Nanos at) {
         case FaultKind::bad_checksum: reply.back() += 1; break;
         case FaultKind::drop: reply.resize(reply.size() - std::min<std::size_t>(f->amount, reply.size())); break;
         case FaultKind::add: reply.insert(reply.end(), f->amount, 0xFF); break;
-        case FaultKind::late_twice: held = std::move(reply); return;
+        case FaultKind::late_twice: held = std::move(reply); break;
         }
+        if (held) {
+            std::tie(held_request, held_sending, held_faults) = std::tuple(request_number, sending, name_of(f->kind));
+            return;
+        }
+        send(std::move(reply), at, request_number, sending, name_of(f->kind));
+        return;
     }
-    if (!reply.empty()) tx.push_back({std::move(reply), at});
+    if (options.random.any()) {
+        bool hold = false;
+        const std::string faults = names_of(draw.apply(reply, hold));
+        if (hold) {
+            held = std::move(reply);
+            std::tie(held_request, held_sending, held_faults) = std::tuple(request_number, sending, faults);
+            return;
+        }
+        send(std::move(reply), at, request_number, sending, faults);
+        return;
+    }
+    send(std::move(reply), at, request_number, sending, "-");
 }
 
 void Simulator::State::take_input(Nanos now, bool& slave_open) {
@@ -277,6 +314,12 @@ Simulator::Simulator(Image image, Options options)
         s_->log = std::fopen(s_->options.log_path.c_str(), "w");
         if (!s_->log)
             throw std::runtime_error("cannot create request log " + s_->options.log_path + ": " +
+                                     std::strerror(errno));
+    }
+    if (!s_->options.transcript_path.empty()) {
+        s_->transcript = std::fopen(s_->options.transcript_path.c_str(), "w");
+        if (!s_->transcript)
+            throw std::runtime_error("cannot create transcript " + s_->options.transcript_path + ": " +
                                      std::strerror(errno));
     }
     s_->thread = std::thread([s = s_.get()] { s->run(); });

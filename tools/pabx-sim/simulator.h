@@ -15,6 +15,7 @@
 #include "faults.h"
 #include "image.h"
 #include "protocol.h"
+#include "random_faults.h"
 
 namespace pabx_sim {
 
@@ -23,6 +24,10 @@ struct Options {
     long baud = 0;              // > 0: every byte either way takes 10 bits at this rate
     std::string log_path;       // every request received, one hex line each; empty: none
     std::chrono::milliseconds idle{0};  // > 0: end after this long without a byte either way
+    RandomFaults random;        // drawn for every sending that no fault of `faults` hits
+    // Every request and every reply in line order, one line each: "> K S <hex>"
+    // for sending S of request K, "< K S <faults> <hex>" for its reply; empty: none.
+    std::string transcript_path;
 };
 
 enum class End {

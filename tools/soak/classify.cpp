@@ -1,0 +1,175 @@
+#include "classify.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <numeric>
+#include <stdexcept>
+#include <vector>
+
+#include "protocol.h"
+#include "transcript.h"
+
+namespace soak {
+namespace {
+
+using pabx_sim::Region;
+
+struct Block {
+    uint32_t first, last;
+    std::size_t offset;  // in the image
+    std::size_t size() const { return last - first + 1; }
+};
+
+// The blocks of a download without faults, as the image holds them.
+std::vector<Block> blocks_of(pabx_sim::Model model) {
+    std::vector<Block> all;
+    std::size_t offset = 0;
+    for (const Region& r : pabx_sim::model_info(model).backup) {
+        uint32_t first = r.base;
+        for (; r.last() - first > 128; first += 128) all.push_back({first, first + 127, offset + (first - r.base)});
+        all.push_back({first, r.last(), offset + (first - r.base)});
+        offset += r.size;
+    }
+    return all;
+}
+
+std::string hex4(uint32_t v) {
+    char s[16];
+    std::snprintf(s, sizeof s, "%04Xh", unsigned(v));
+    return s;
+}
+
+// Every reply byte in line order, each with the reply it belongs to.
+struct Line {
+    std::vector<uint8_t> bytes;
+    std::vector<int> reply;             // index into replies, per byte
+    std::vector<std::size_t> starts;    // where each reply begins
+    std::vector<const Exchange*> replies;
+    std::map<int, pabx_sim::Request> requests;  // by request number
+};
+
+Line line_of(const std::vector<Exchange>& transcript) {
+    Line l;
+    for (const Exchange& e : transcript) {
+        if (e.request) {
+            pabx_sim::Request r{};
+            std::copy_n(e.bytes.begin(), std::min(e.bytes.size(), r.size()), r.begin());
+            l.requests[e.number] = r;
+            continue;
+        }
+        l.starts.push_back(l.bytes.size());
+        l.replies.push_back(&e);
+        l.bytes.insert(l.bytes.end(), e.bytes.begin(), e.bytes.end());
+        l.reply.insert(l.reply.end(), e.bytes.size(), int(l.replies.size() - 1));
+    }
+    return l;
+}
+
+bool answers(const Line& l, const Exchange& reply, const Block& b) {
+    auto r = l.requests.find(reply.number);
+    return r != l.requests.end() && pabx_sim::first_address(r->second) == b.first &&
+           pabx_sim::last_address(r->second) == b.last;
+}
+
+// Where the wrong bytes of block `b` came from and whether the reply checks
+// could have refused them; empty when they are undetectable.
+std::string explain(const Line& l, const Block& b, const std::string& got, bool& undetectable) {
+    undetectable = false;
+    const std::size_t n = b.size();
+    const std::string name = "block " + hex4(b.first) + "-" + hex4(b.last);
+    // The taken window is STX, N, the n bytes, checksum; prefer one that begins
+    // a reply to this block's request, then one that begins any reply.
+    long best = -1;
+    int best_rank = 3;
+    for (auto at = l.bytes.begin();
+         (at = std::search(at, l.bytes.end(), got.begin(), got.end(),
+                           [](uint8_t a, char b) { return a == uint8_t(b); })) != l.bytes.end();
+         ++at) {
+        const long p = long(at - l.bytes.begin()) - 2;
+        if (p < 0 || std::size_t(p) + n + 2 >= l.bytes.size()) continue;
+        const bool starts = std::binary_search(l.starts.begin(), l.starts.end(), std::size_t(p));
+        const int rank = !starts ? 2 : answers(l, *l.replies[l.reply[p]], b) ? 0 : 1;
+        if (rank < best_rank) best = p, best_rank = rank;
+    }
+    if (best < 0) return name + ": the bytes taken never crossed the line";
+
+    const std::size_t p = std::size_t(best);
+    const uint8_t stx = l.bytes[p], count = l.bytes[p + 1], sum = l.bytes[p + 2 + n];
+    const uint8_t want = std::accumulate(l.bytes.begin() + p + 2, l.bytes.begin() + p + 2 + n, 0u) & 0xFF;
+    std::string faults;
+    for (int k = l.reply[p]; k <= l.reply[p + n + 2]; ++k) {
+        const Exchange& r = *l.replies[k];
+        faults += (faults.empty() ? "" : "; ") + std::string("reply to request ") + std::to_string(r.number) +
+                  " sending " + std::to_string(r.sending) + " (faults " + r.faults + ")";
+    }
+    std::string failed;
+    if (stx != pabx_sim::STX) failed = "its first byte is not STX";
+    else if (count != n) failed = "its count byte is " + std::to_string(count) + ", not " + std::to_string(n);
+    else if (sum != want) failed = "its checksum is wrong";
+    if (!failed.empty()) return name + ": taken from " + faults + " although " + failed;
+    if (best_rank == 1) return name + ": a stale answer, " + faults + ", taken for it";
+    if (best_rank == 2) return name + ": " + faults + " taken out of step";
+    undetectable = true;
+    return name + ": " + faults + " passes STX, count and checksum with wrong data";
+}
+
+bool sent_four_times_last(const std::vector<Exchange>& transcript) {
+    int last = 0, sendings = 0;
+    for (const Exchange& e : transcript)
+        if (e.request && e.number >= last) last = e.number, sendings = e.sending;
+    return sendings == 4;
+}
+
+}  // namespace
+
+const char* name_of(Class c) {
+    switch (c) {
+    case Class::exact: return "exact";
+    case Class::clean_failure: return "clean failure";
+    case Class::undetectable: return "undetectable";
+    case Class::defect: return "defect";
+    case Class::hang: return "hang";
+    case Class::crash: return "crash";
+    }
+    return "?";
+}
+
+bool fails(Class c) { return c == Class::defect || c == Class::hang || c == Class::crash; }
+
+Verdict classify(const Outcome& run, const Expected& expected) {
+    if (run.ended == Outcome::Ended::timed_out) return {Class::hang, "still running at the time limit"};
+    if (run.ended == Outcome::Ended::signalled)
+        return {Class::crash, "ended by signal " + std::to_string(run.status)};
+    const std::vector<Exchange> transcript = read_transcript(run.transcript);
+    if (run.status == 1) {
+        if (!run.image || !run.image->empty() || !run.report || !run.report->empty())
+            return {Class::defect, "failure status, but tmp.hex and the report are not both there and empty"};
+        if (!sent_four_times_last(transcript))
+            return {Class::defect, "failure status, but the last request was not sent four times"};
+        return {Class::clean_failure, ""};
+    }
+    if (run.status != 0) return {Class::defect, "exit status " + std::to_string(run.status)};
+    if (!run.image) return {Class::defect, "exit 0 without tmp.hex"};
+    if (run.image->size() != expected.image.size())
+        return {Class::defect, "tmp.hex holds " + std::to_string(run.image->size()) + " bytes, not " +
+                                   std::to_string(expected.image.size())};
+    if (*run.image == expected.image) {
+        if (run.report && *run.report == expected.report) return {Class::exact, ""};
+        return {Class::defect, "the exact image, but not the report of a clean run"};
+    }
+
+    const Line line = line_of(transcript);
+    bool all_undetectable = true;
+    std::string detail;
+    for (const Block& b : blocks_of(expected.model)) {
+        const std::string got = run.image->substr(b.offset, b.size());
+        if (got == expected.image.substr(b.offset, b.size())) continue;
+        bool undetectable = false;
+        detail += (detail.empty() ? "" : "\n") + explain(line, b, got, undetectable);
+        all_undetectable = all_undetectable && undetectable;
+    }
+    return {all_undetectable ? Class::undetectable : Class::defect, detail};
+}
+
+}  // namespace soak
