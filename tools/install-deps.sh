@@ -6,4 +6,5 @@ SUDO=
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends \
   cmake g++ ninja-build libncurses-dev googletest libgtest-dev libgmock-dev \
-  qt6-base-dev libgl-dev xvfb xauth tmux poppler-utils fonts-dejavu-core ncurses-term >/dev/null
+  qt6-base-dev libgl-dev xvfb xauth tmux poppler-utils fonts-dejavu-core ncurses-term \
+  xterm >/dev/null
