@@ -8,4 +8,4 @@ $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends \
   cmake g++ ninja-build libncurses-dev googletest libgtest-dev libgmock-dev \
   qt6-base-dev libgl-dev xvfb xauth tmux poppler-utils fonts-dejavu-core ncurses-term \
-  clang libclang-rt-14-dev >/dev/null
+  clang libclang-rt-14-dev xterm >/dev/null
