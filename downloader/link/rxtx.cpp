@@ -31,6 +31,8 @@ constexpr unsigned char STX = 0x02, NAK = 0x15, READ_BLOCK = 0x08;
 constexpr int REQUEST_SIZE = 12;
 constexpr int REPLY_BUFFER_SIZE = 132;
 constexpr double ANSWER_SECONDS = 20.0;
+// An answer can come this long after its sending: the answer time and 5 seconds more.
+constexpr double LATE_ANSWER_SECONDS = ANSWER_SECONDS + 5.0;
 constexpr double QUIET_SECONDS = 1.0;
 
 void vector_get(uint8_t vector, uint16_t& seg, uint16_t& off) {
@@ -65,19 +67,23 @@ bool seconds_passed(long since, double seconds) {
     return (pc::clock() - since) / pc::CLK_TCK >= seconds;
 }
 
-// Drops what arrives until the line has been quiet for a second, at most for
-// the answer time; false on ESC.
-bool line_quiet() {
-    const long began = pc::clock();
-    long quiet_since = began;
-    while (!seconds_passed(quiet_since, QUIET_SECONDS) && !seconds_passed(began, ANSWER_SECONDS)) {
+// After a time-out, answers to the block's sendings may still be on their way.
+// Waits until the late answer time has passed since its last sending and the
+// line has been quiet for a second, dropping what arrives; a line that will
+// not go quiet is given up on after a further answer time. False on ESC.
+bool late_answers_passed(long last_sent) {
+    long quiet_since = pc::clock();
+    for (;;) {
         if (esc_pressed()) return false;
         if (buffcnt->load() != 0) {
             rdpurge();
             quiet_since = pc::clock();
+        } else if (seconds_passed(last_sent, LATE_ANSWER_SECONDS) &&
+                   (seconds_passed(quiet_since, QUIET_SECONDS) ||
+                    seconds_passed(last_sent, LATE_ANSWER_SECONDS + ANSWER_SECONDS))) {
+            return true;
         }
     }
-    return true;
 }
 
 void put_address(unsigned char* p, unsigned long address) {
@@ -232,7 +238,7 @@ int HEXA_MODE() {
     signed char is_re_Tx = 0, is_exit = 0;
     int i = 0;
     int packet_cnt2 = 0;
-    bool answer_late = false;  // the block in hand was repeated after a time-out
+    bool timed_out = false;  // a sending of the block in hand got no answer in time
     const char f_hexa[] = "tmp.hex";
 
     rxtx_flag = 1;
@@ -261,9 +267,8 @@ int HEXA_MODE() {
                 ++re_Tx_cnt;
                 is_re_Tx = 0;
             } else {
-                // The answer to a repetition may still come: let it pass first.
-                if (answer_late && !line_quiet()) return 0;
-                answer_late = false;
+                if (timed_out && !late_answers_passed(start)) return 0;
+                timed_out = false;
                 make_packet(tx_pkt, &start_addr, &end_addr);
             }
             // Nothing received before a request can belong to it.
@@ -295,7 +300,7 @@ int HEXA_MODE() {
                 } else if (seconds_passed(start, ANSWER_SECONDS)) {
                     pc::printf("\nNO ANSWER ERROR");
                     is_re_Tx = 1;
-                    answer_late = true;
+                    timed_out = true;
                     break;
                 }
             }

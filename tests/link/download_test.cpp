@@ -30,6 +30,11 @@ using pabx_sim::FaultKind;
 using pc::machine::attribute;
 using pc::machine::clock_mode;
 using pc::machine::row_text;
+using namespace std::chrono_literals;
+
+constexpr long ANSWER_TICKS = 364;  // the 20-second answer time
+constexpr long SECOND = 19;         // a tick count just over a second
+constexpr uint64_t BLOCK_REPLY = 128 + 3;
 
 std::string image_text(const pabx_sim::Image& image) {
     return std::string(image.bytes().begin(), image.bytes().end());
@@ -83,6 +88,19 @@ protected:
     }
 
     std::string image() const { return image_text(sim->image()); }
+
+    // The download with `faults`; the ticks it took on a clock that skips idle waits.
+    long download_ticks(std::vector<pabx_sim::Fault> faults) {
+        start(std::move(faults));
+        pc::machine::end_keys();
+        const long began = pc::clock();
+        EXPECT_EQ(HEXA_MODE(), 1);
+        EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image()));
+        const long took = pc::clock() - began;
+        TearDown();
+        return took;
+    }
+
 };
 
 TEST_F(Download, FetchesTheImageWithTheRequestsOfTheModel) {
@@ -152,7 +170,7 @@ TEST_F(Download, AnswerToARepetitionIsNotTakenForTheNextBlock) {
         pc::machine::advance_clock(364);  // no answer to the first sending
         eventually([this, block] { return sim->bytes_sent() >= 6 * block; });
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        pc::machine::advance_clock(19);   // then a quiet second
+        pc::machine::advance_clock(25 * SECOND);  // 25 s after the repetition, quiet since its answer
     });
     EXPECT_EQ(HEXA_MODE(), 1);
     line.join();
@@ -161,6 +179,57 @@ TEST_F(Download, AnswerToARepetitionIsNotTakenForTheNextBlock) {
     EXPECT_EQ(without_repeats(requests), clean_requests(built_model()));
     EXPECT_EQ(sendings_of(requests, 5), 2);
     EXPECT_EQ(requests.size(), static_cast<size_t>(REQUEST_COUNT + 1));
+}
+
+// The telephone system queues its answers, those to the first two sendings of
+// a block each 21 s late: the second comes when the next block could already
+// have been asked for.
+TEST_F(Download, QueuedLateAnswersAreNotTakenForTheNextBlock) {
+    start({fault(FaultKind::held, 4, 2)}, clock_mode::manual);
+    std::thread line([this] {
+        eventually([this] { return sim->requests().size() >= 4; });
+        pc::machine::advance_clock(ANSWER_TICKS);  // no answer to the first sending
+        eventually([this] { return sim->requests().size() >= 5; });
+        pc::machine::advance_clock(SECOND);  // 21 s after the first sending
+        sim->release();
+        eventually([this] { return sim->bytes_sent() >= 4 * BLOCK_REPLY; });
+        std::this_thread::sleep_for(50ms);
+        pc::machine::advance_clock(ANSWER_TICKS);  // 21 s after the repetition
+        eventually([this] { return sim->requests().size() >= 6; }, 300ms);
+        sim->release();
+        eventually([this] { return sim->bytes_sent() >= 5 * BLOCK_REPLY; });
+        std::this_thread::sleep_for(50ms);
+        pc::machine::advance_clock(4 * SECOND);  // 25 s after the repetition, quiet for a second
+    });
+    EXPECT_EQ(HEXA_MODE(), 1);
+    line.join();
+    EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image()));
+    const auto requests = sim->requests();
+    EXPECT_EQ(without_repeats(requests), clean_requests(built_model()));
+    EXPECT_EQ(sendings_of(requests, 4), 2);
+}
+
+TEST_F(Download, NoAnswerThenAnAnswerAtOnceCostsAtMostTheLateAnswerTime) {
+    const long clean = download_ticks({});
+    const long late = download_ticks({fault(FaultKind::silent, 4)});
+    const double extra = (late - clean) / pc::CLK_TCK;
+    EXPECT_GE(extra, 44.0);
+    EXPECT_LE(extra, 46.5);
+}
+
+TEST_F(Download, EscCancelsTheWaitForLateAnswers) {
+    start({fault(FaultKind::silent, 4)}, clock_mode::manual);
+    std::thread user([this] {
+        eventually([this] { return sim->requests().size() >= 4; });
+        pc::machine::advance_clock(ANSWER_TICKS);
+        eventually([this] { return sim->bytes_sent() >= 4 * BLOCK_REPLY; });
+        std::this_thread::sleep_for(50ms);
+        pc::machine::push_key(0x01, 27);
+    });
+    EXPECT_EQ(HEXA_MODE(), 0);
+    user.join();
+    EXPECT_EQ(sim->requests().size(), 5u);
+    EXPECT_EQ(read_file("tmp.hex"), "");
 }
 
 TEST_F(Download, FourFailuresEndWithNoConnection) {
