@@ -5,6 +5,7 @@
 
 #include "console/sub.h"
 #include "link/main.h"
+#include "link/rxtx_menus.h"
 #include "link/sio.h"
 #include "link/var.h"
 #include "models/model.h"
@@ -27,7 +28,7 @@ pc::SREGS sregs;
 uint16_t v_seg, v_off, vv_seg, vv_off, v_seg1, v_off1;
 
 constexpr int ESC = 27;
-constexpr unsigned char STX = 0x02, NAK = 0x15, READ_BLOCK = 0x08;
+constexpr unsigned char STX = 0x02, NAK_BYTE = 0x15, READ_BLOCK = 0x08;
 constexpr int REQUEST_SIZE = 12;
 constexpr int REPLY_BUFFER_SIZE = 132;
 constexpr double ANSWER_SECONDS = 20.0;
@@ -166,6 +167,7 @@ void send_data() {
     SEND_FUNC();
     rx_att = 0;
     status_lines(CN);
+    trace_byte(tx_data);
 }
 
 int read_data() {
@@ -173,6 +175,7 @@ int read_data() {
     const unsigned char byte = rdbuff();
     rx_att = 1;
     status_lines(CK);
+    trace_byte(byte);
     return byte;
 }
 
@@ -284,7 +287,7 @@ int HEXA_MODE() {
                 if (esc_pressed()) return 0;
                 if (buffcnt->load() != 0) {
                     rx_buffer[i] = static_cast<unsigned char>(read_data());
-                    if (i == 0 && rx_buffer[i] == NAK) {
+                    if (i == 0 && rx_buffer[i] == NAK_BYTE) {
                         pc::printf("\nRECEIVED NAK");
                         is_re_Tx = 1;
                         break;
