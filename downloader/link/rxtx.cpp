@@ -1,7 +1,10 @@
 #include "link/rxtx.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "console/sub.h"
 #include "link/main.h"
@@ -35,6 +38,7 @@ constexpr double ANSWER_SECONDS = 20.0;
 // An answer can come this long after its sending: the answer time and 5 seconds more.
 constexpr double LATE_ANSWER_SECONDS = ANSWER_SECONDS + 5.0;
 constexpr double QUIET_SECONDS = 1.0;
+const char f_hexa[] = "tmp.hex";  // the memory image
 
 void vector_get(uint8_t vector, uint16_t& seg, uint16_t& off) {
     regs.h.ah = 0x35;
@@ -94,13 +98,12 @@ void put_address(unsigned char* p, unsigned long address) {
     p[3] = static_cast<unsigned char>(address);
 }
 
-// Writes the three BACKUP regions to the image stream; false if a byte failed.
-bool write_image() {
-    bool written = true;
+// Writes the three BACKUP regions to the image stream: 0, or the error that stopped it.
+int write_image() {
     for (const backup_area& area : BACKUP_AREAS)
         for (int k = 0; k < area.size; ++k)
-            if (std::fputc(area.start[k], ram_fp) == EOF) written = false;
-    return std::fflush(ram_fp) == 0 && written;
+            if (std::fputc(area.start[k], ram_fp) == EOF) return errno;
+    return std::fflush(ram_fp) == 0 ? 0 : errno;
 }
 
 void reload_image(FILE* fp) {
@@ -113,9 +116,40 @@ void reload_image(FILE* fp) {
     }
 }
 
-void file_error() {
+// The file-error lines, the file and the reason below them; then a key.
+void file_error(const char* name, const char* reason) {
+    constexpr int WIDTH = 80 - 10;
     show_error("Cannot open input file.");
+    char line[WIDTH + 1];
+    const int name_len = static_cast<int>(std::strlen(name));
+    const int room = WIDTH - static_cast<int>(std::strlen(reason)) - 2;
+    if (name_len <= room) {
+        std::snprintf(line, sizeof line, "%s: %s", name, reason);
+    } else {  // the end of the name, so that the reason stays on the row
+        const int keep = room > 3 ? room - 3 : 0;
+        std::snprintf(line, sizeof line, "...%s: %s", name + name_len - keep, reason);
+    }
+    const int len = static_cast<int>(std::strlen(line));
+    std::memset(line + len, ' ', WIDTH - len);  // over whatever the row held
+    line[WIDTH] = '\0';
+    PUTSTRNG(line, 22, 10, CN);
     pc::getch();
+}
+
+void file_error(const char* name, int error) {
+    file_error(name, std::strerror(error != 0 ? error : EIO));
+}
+
+// True when `name` is the image file, by its path or, when both exist, as the same file.
+bool names_image(const char* name) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::equivalent(name, f_hexa, ec)) return true;
+    const auto resolved = [&ec](const char* path) {
+        return fs::weakly_canonical(fs::absolute(path, ec), ec).lexically_normal();
+    };
+    const fs::path report = resolved(name);
+    return !ec && report == resolved(f_hexa) && !ec;
 }
 
 }  // namespace
@@ -242,13 +276,12 @@ int HEXA_MODE() {
     int i = 0;
     int packet_cnt2 = 0;
     bool timed_out = false;  // a sending of the block in hand got no answer in time
-    const char f_hexa[] = "tmp.hex";
 
     rxtx_flag = 1;
     t_row = t_col = 0;
     cls();
     if ((ram_fp = pc::fopen(f_hexa, "wb")) == nullptr) {
-        file_error();
+        file_error(f_hexa, errno);
         return 0;
     }
     cls();
@@ -326,8 +359,8 @@ int HEXA_MODE() {
     }
 
     rxtx_flag = 0;
-    if (!write_image()) {
-        file_error();
+    if (const int error = write_image()) {
+        file_error(f_hexa, error);
         return 0;
     }
     PUTSTRNG("DOWNLOADING successfully", 13, 10, CR);
@@ -335,38 +368,51 @@ int HEXA_MODE() {
     return 1;
 }
 
-void DOWNLOAD(const char* f_name) {
-    if ((ram_fp = pc::fopen(f_name, "wb")) == nullptr) {
-        file_error();
-        QUIT();
+int create_report(const char* f_name) {
+    if (names_image(f_name)) {
+        file_error(f_name, "Is the memory image; give the report another name");
+        return 0;
     }
+    // Appending creates the file and leaves what it holds: the report run replaces it.
+    if ((ram_fp = pc::fopen(f_name, "ab")) == nullptr) {
+        file_error(f_name, errno);
+        return 0;
+    }
+    return 1;
+}
+
+void DOWNLOAD(const char* f_name) {
+    if (create_report(f_name) == 0) QUIT();
     if (HEXA_MODE() != 0 && DISP_FILE(f_name) != 0) exit_status = 0;
     QUIT();
 }
 
 int DISP_FILE(const char* f_name) {
     FILE* fp;
-    const char f_hexa[] = "tmp.hex";
 
     if ((fp = pc::fopen(f_hexa, "rb")) == nullptr) {
-        file_error();
+        file_error(f_hexa, errno);
         return 0;
     }
     if ((down_fp = pc::fopen(f_name, "w")) == nullptr) {
+        const int error = errno;
         std::fclose(fp);
-        file_error();
+        file_error(f_name, error);
         return 0;
     }
     reload_image(fp);
     cls();
     CUROFF();
+    errno = 0;
     for (int k = 0; k < MMC_COUNT; ++k) MMC_FUNC[k](TO_FILE);
     std::fclose(fp);
-    const bool written = std::ferror(down_fp) == 0;
+    const bool written = std::fflush(down_fp) == 0 && std::ferror(down_fp) == 0;
+    int error = written ? 0 : errno;
     const bool closed = std::fclose(down_fp) == 0;
+    if (written && !closed) error = errno;
     down_fp = nullptr;
     if (!written || !closed) {
-        file_error();
+        file_error(f_name, error);
         return 0;
     }
     return 1;

@@ -101,6 +101,15 @@ protected:
         return took;
     }
 
+    // Rows 20 to 22 after a file failure: the three lines, then `named` in CN.
+    void expect_file_error(const std::string& named) {
+        EXPECT_EQ(row_text(20).substr(8, 43), "!!  ERROR MESSAGE : Cannot open input file.");
+        EXPECT_EQ(row_text(21).substr(10, 44), "                  Press any key to continue.");
+        EXPECT_EQ(attribute(20, 8), static_cast<uint8_t>(CR));
+        EXPECT_EQ(attribute(20, 10), static_cast<uint8_t>(CN));
+        EXPECT_EQ(row_text(22).substr(10, named.size() + 1), named + " ");
+        EXPECT_EQ(attribute(22, 10), static_cast<uint8_t>(CN));
+    }
 };
 
 TEST_F(Download, FetchesTheImageWithTheRequestsOfTheModel) {
@@ -281,6 +290,7 @@ TEST_F(Download, ImageFileThatCannotBeCreated) {
     EXPECT_EQ(attribute(20, 8), static_cast<uint8_t>(CR));
     EXPECT_EQ(attribute(20, 10), static_cast<uint8_t>(CN));
     EXPECT_EQ(attribute(21, 53), static_cast<uint8_t>(CN));
+    expect_file_error("tmp.hex: Is a directory");
     EXPECT_TRUE(sim->requests().empty());
 }
 
@@ -292,6 +302,54 @@ TEST_F(Download, ImageFileThatCannotBeWrittenIsNoSuccess) {
     EXPECT_EQ(sim->requests().size(), static_cast<size_t>(REQUEST_COUNT));
     EXPECT_EQ(row_text(20).substr(8, 43), "!!  ERROR MESSAGE : Cannot open input file.");
     EXPECT_NE(row_text(13).substr(10, 24), "DOWNLOADING successfully");
+}
+
+TEST_F(Download, ReportInAMissingDirectoryIsNamedAndNotCreated) {
+    start();
+    pc::machine::end_keys();
+    EXPECT_EQ(create_report("missing/report.txt"), 0);
+    expect_file_error("missing/report.txt: No such file or directory");
+    EXPECT_FALSE(file_exists("missing"));
+}
+
+TEST_F(Download, ReportThatNamesTheImageIsRefusedBeforeAnythingIsTouched) {
+    start();
+    pc::machine::end_keys();
+    ASSERT_EQ(mkdir("sub", 0755), 0);
+    for (const std::string name : {"tmp.hex", "./tmp.hex", "sub/../tmp.hex"}) {
+        EXPECT_EQ(create_report(name.c_str()), 0) << name;
+        expect_file_error(name + ": Is the memory image;");
+        EXPECT_FALSE(file_exists("tmp.hex")) << name;
+    }
+    EXPECT_EQ(create_report(dir.file("tmp.hex").c_str()), 0);
+    EXPECT_NE(row_text(22).find("/tmp.hex: Is the memory image;"), std::string::npos) << row_text(22);
+    {
+        std::FILE* f = std::fopen("tmp.hex", "wb");
+        std::fputs("an earlier image", f);
+        std::fclose(f);
+    }
+    ASSERT_EQ(link("tmp.hex", "hard.txt"), 0);
+    ASSERT_EQ(symlink("tmp.hex", "soft.txt"), 0);
+    for (const std::string name : {"tmp.hex", "hard.txt", "soft.txt"}) {
+        EXPECT_EQ(create_report(name.c_str()), 0) << name;
+        expect_file_error(name + ": Is the memory image;");
+        EXPECT_EQ(read_file("tmp.hex"), "an earlier image") << name;
+    }
+    EXPECT_TRUE(sim->requests().empty());
+}
+
+TEST_F(Download, ReportRunNamesTheFileItCannotOpen) {
+    start();
+    pc::machine::end_keys();
+    EXPECT_EQ(DISP_FILE("report.txt"), 0);
+    expect_file_error("tmp.hex: No such file or directory");
+    {
+        std::FILE* f = std::fopen("tmp.hex", "wb");
+        std::fclose(f);
+    }
+    ASSERT_EQ(mkdir("report", 0755), 0);
+    EXPECT_EQ(DISP_FILE("report"), 0);
+    expect_file_error("report: Is a directory");
 }
 
 TEST(PortFault, NamesTheDeviceOnTheScreen) {
