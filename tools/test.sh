@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds everything and runs every test and a short fault soak, then the virtual PC's, the serial
-# driver's and the download's tests once more under ThreadSanitizer.
+# driver's and the download's tests once more under ThreadSanitizer, and every
+# fuzz target for 30 seconds.
 set -e
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -15,3 +16,5 @@ cmake --build build-tsan -j "$jobs" --target platform_tests link_driver_test_517
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/platform_tests --gtest_brief=1
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/link_driver_test_5170 --gtest_brief=1
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/link_download_test_5170 --gtest_brief=1
+
+tools/fuzz.sh 30

@@ -277,7 +277,9 @@ void core::open_com_locked(int com) {
     auto& c = com_[com];
     if (c.opened) return;
     c.opened = true;
-    if (auto device = termios_device::open(cfg.com[com], c.fault)) {
+    static machine::serial_calls os_calls;
+    machine::serial_calls& os = cfg.serial_os ? *cfg.serial_os : os_calls;
+    if (auto device = termios_device::open(cfg.com[com], os, c.fault)) {
         c.uart.attach(std::move(device));
         wake(io_wake_);
     }
@@ -320,7 +322,8 @@ void core::port_out(uint16_t port, uint8_t value) {
 const char* core::serial_fault(int com) {
     std::lock_guard l(m_);
     open_com_locked(com);
-    return com_[com].fault.empty() ? nullptr : com_[com].fault.c_str();
+    if (!com_[com].fault.empty()) return com_[com].fault.c_str();
+    return com_[com].uart.fault();
 }
 
 machine::line_settings core::serial_line(int com) {
@@ -543,7 +546,19 @@ int core::run_child(const char* shell, const char* command) {
     term_.suspend();
     pid_t pid;
     const char* argv[] = {shell, "-c", command, nullptr};
-    int err = posix_spawn(&pid, shell, nullptr, nullptr, const_cast<char* const*>(argv), environ);
+    // The child starts with the signals the program ignores or blocks back at their defaults.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGQUIT);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    int err = posix_spawn(&pid, shell, nullptr, &attr, const_cast<char* const*>(argv), environ);
+    posix_spawnattr_destroy(&attr);
     int status = -1;
     if (err == 0) {
         release(nullptr);

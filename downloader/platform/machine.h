@@ -10,12 +10,26 @@
 #include <cstdint>
 #include <string>
 
+struct termios;  // <termios.h>, whose macros would hit the program's names
+
 namespace pc::machine {
 
 enum class clock_mode {
     real,       // the monotonic clock, 18.2 ticks per second
     manual,     // the tick count moves only by advance_clock
     skip_idle,  // manual, and an idle wait that nothing wakes within 1 ms moves on to the next tick
+};
+
+// The calls the serial backend makes on an open device to set it up and give
+// it back. The machine makes them on the OS; a test can stand in between to
+// see what a real adapter would be given.
+class serial_calls {
+public:
+    virtual ~serial_calls() = default;
+    virtual int get_settings(int fd, termios& t);        // tcgetattr
+    virtual int set_settings(int fd, const termios& t);  // tcsetattr, at once
+    virtual int raise_lines(int fd, int lines);          // TIOCMBIS (TIOCM_DTR, TIOCM_RTS)
+    virtual int lower_lines(int fd, int lines);          // TIOCMBIC
 };
 
 struct settings {
@@ -25,6 +39,7 @@ struct settings {
     bool keys_from_stdin = true;  // without terminal keys: keys come from standard input
     int video_mode = 3;   // what BIOS function 0Fh reports (3 colour, 7 monochrome)
     clock_mode clock = clock_mode::real;  // QV_CLOCK=skip_idle selects skip_idle
+    serial_calls* serial_os = nullptr;    // nullptr: the OS's own
 };
 
 // The settings a program starts with: taken from the environment.

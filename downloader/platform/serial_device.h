@@ -24,6 +24,9 @@ public:
     // Drops every byte received and not yet taken.
     virtual void discard_input() = 0;
     virtual machine::line_settings line() const = 0;
+    // Why the device does not work as programmed (naming the device and the
+    // call that failed), or nullptr.
+    virtual const char* fault() const { return nullptr; }
 };
 
 // The line settings an LCR value and a divisor stand for.

@@ -324,7 +324,7 @@ int printf(const char* format, ...) {
 
 FILE* fopen(const char* name, const char* mode) {
     booted().enter(false);
-    if (std::strchr(mode, 'b')) return std::fopen(name, mode);
+    if (std::strchr(mode, 'b')) return std::fopen(name, (std::string(mode) + "e").c_str());  // close-on-exec
     return hw::open_text_stream(name, mode, write_failed);
 }
 

@@ -11,6 +11,15 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+namespace pc::machine {
+
+int serial_calls::get_settings(int fd, termios& t) { return tcgetattr(fd, &t); }
+int serial_calls::set_settings(int fd, const termios& t) { return tcsetattr(fd, TCSANOW, &t); }
+int serial_calls::raise_lines(int fd, int lines) { return ioctl(fd, TIOCMBIS, &lines); }
+int serial_calls::lower_lines(int fd, int lines) { return ioctl(fd, TIOCMBIC, &lines); }
+
+}  // namespace pc::machine
+
 namespace pc::hw {
 
 namespace {
@@ -58,65 +67,105 @@ long speed_baud(speed_t code) {
     return 0;
 }
 
-std::string open_fault(const std::string& path, int err) {
+constexpr tcflag_t flow_control_in = IXON | IXOFF | IXANY;
+
+std::string reason(int err) {
     switch (err) {
     case EACCES:
-    case EPERM: return path + ": permission denied; the user must be in the dialout group";
+    case EPERM: return "permission denied; the user must be in the dialout group";
     case ENOENT:
     case ENODEV:
-    case ENXIO: return path + ": no such device; look at /dev/ttyS* and /dev/ttyUSB*";
+    case ENXIO: return "no such device; look at /dev/ttyS* and /dev/ttyUSB*";
     case EBUSY:
-    case EWOULDBLOCK: return path + ": in use by another program; close it and try again";
-    case ENOTTY: return path + ": not a serial device; look at /dev/ttyS* and /dev/ttyUSB*";
-    default: return path + ": " + std::strerror(err);
+    case EWOULDBLOCK: return "in use by another program; close it and try again";
+    case ENOTTY: return "not a serial device; look at /dev/ttyS* and /dev/ttyUSB*";
+    case EIO: return "input/output error; the line went away (adapter unplugged?)";
+    default: return std::strerror(err);
     }
+}
+
+std::string call_fault(const std::string& path, const char* call, int err) {
+    return path + ": " + call + " failed: " + reason(err);
+}
+
+// The line settings a termios stands for, as the UART knows them.
+void read_settings(const termios& t, machine::line_settings& s) {
+    s.baud = speed_baud(cfgetospeed(&t));
+    switch (t.c_cflag & CSIZE) {
+    case CS5: s.data_bits = 5; break;
+    case CS6: s.data_bits = 6; break;
+    case CS7: s.data_bits = 7; break;
+    default: s.data_bits = 8; break;
+    }
+    s.stop_bits = (t.c_cflag & CSTOPB) ? 2 : 1;
+    if (!(t.c_cflag & PARENB))
+        s.parity = 'N';
+    else if (t.c_cflag & CMSPAR)
+        s.parity = (t.c_cflag & PARODD) ? 'M' : 'S';
+    else
+        s.parity = (t.c_cflag & PARODD) ? 'O' : 'E';
+}
+
+std::string describe(long baud, int data_bits, char parity, int stop_bits, bool flow_control) {
+    return std::to_string(baud) + " bd " + std::to_string(data_bits) + parity + std::to_string(stop_bits) +
+           (flow_control ? " with flow control" : " without flow control");
 }
 
 }  // namespace
 
-std::unique_ptr<termios_device> termios_device::open(const std::string& path, std::string& fault) {
+std::unique_ptr<termios_device> termios_device::open(const std::string& path, machine::serial_calls& os,
+                                                     std::string& fault) {
     if (path.empty()) {
         fault = "no serial device set; look at /dev/ttyS* and /dev/ttyUSB*";
         return nullptr;
     }
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        fault = open_fault(path, errno);
+        fault = call_fault(path, "open", errno);
         return nullptr;
     }
-    auto fail = [&](int err) {
-        fault = open_fault(path, err);
+    auto fail = [&](const char* call, int err) {
+        fault = call_fault(path, call, err);
         ::close(fd);
         return nullptr;
     };
     // flock first, so that no other program slips in before TIOCEXCL.
-    if (flock(fd, LOCK_EX | LOCK_NB) < 0) return fail(errno);
-    if (ioctl(fd, TIOCEXCL) < 0 && errno != ENOTTY && errno != EINVAL) return fail(errno);
+    if (flock(fd, LOCK_EX | LOCK_NB) < 0) return fail("flock", errno);
+    if (ioctl(fd, TIOCEXCL) < 0 && errno != ENOTTY && errno != EINVAL) return fail("TIOCEXCL", errno);
     termios original{};
-    if (tcgetattr(fd, &original) < 0) return fail(errno);
+    if (os.get_settings(fd, original) < 0) return fail("tcgetattr", errno);
 
     termios raw = original;
     cfmakeraw(&raw);
     raw.c_cflag |= CLOCAL | CREAD;
+    raw.c_cflag &= ~CRTSCTS;
+    raw.c_iflag &= ~flow_control_in;
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
+    if (os.set_settings(fd, raw) < 0) return fail("tcsetattr", errno);
     termios back{};
-    if (tcsetattr(fd, TCSANOW, &raw) < 0 || tcgetattr(fd, &back) < 0) return fail(errno);
-    if ((back.c_lflag & (ICANON | ECHO | ISIG)) || !(back.c_cflag & CREAD) || back.c_cc[VMIN] != 0) {
-        tcsetattr(fd, TCSANOW, &original);
-        fault = path + ": does not accept raw mode; is it a serial device?";
+    if (os.get_settings(fd, back) < 0) {
+        int err = errno;
+        os.set_settings(fd, original);
+        return fail("tcgetattr", err);
+    }
+    if ((back.c_lflag & (ICANON | ECHO | ISIG)) || !(back.c_cflag & CREAD) || back.c_cc[VMIN] != 0 ||
+        (back.c_cflag & CRTSCTS) || (back.c_iflag & flow_control_in)) {
+        os.set_settings(fd, original);
+        fault = path + ": tcsetattr: the device keeps echo or flow control on; is it a serial device?";
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<termios_device>(new termios_device(fd, original, take_slot(fd, original)));
+    return std::unique_ptr<termios_device>(new termios_device(fd, path, os, original, take_slot(fd, original)));
 }
 
-termios_device::termios_device(int fd, const termios& original, int slot)
-    : fd_(fd), original_(original), slot_(slot) {}
+termios_device::termios_device(int fd, const std::string& path, machine::serial_calls& os, const termios& original,
+                               int slot)
+    : fd_(fd), path_(path), os_(os), original_(original), slot_(slot) {}
 
 termios_device::~termios_device() {
     if (slot_ >= 0) restore_slots[slot_].fd.store(-1);
-    tcsetattr(fd_, TCSANOW, &original_);
+    os_.set_settings(fd_, original_);
     ioctl(fd_, TIOCNXCL);
     ::close(fd_);
 }
@@ -128,6 +177,15 @@ void termios_device::restore_all_now() {
     }
 }
 
+const char* termios_device::fault() const {
+    if (!failure_.empty()) return failure_.c_str();
+    return mismatch_.empty() ? nullptr : mismatch_.c_str();
+}
+
+void termios_device::failed(const char* call, int err) {
+    if (failure_.empty()) failure_ = call_fault(path_, call, err);
+}
+
 bool termios_device::send(uint8_t byte) {
     ssize_t n = ::write(fd_, &byte, 1);
     if (n == 1) return true;
@@ -136,15 +194,16 @@ bool termios_device::send(uint8_t byte) {
 }
 
 void termios_device::apply(unsigned divisor, uint8_t lcr) {
-    machine::line_settings want = decode_line(divisor, lcr);
+    const machine::line_settings want = decode_line(divisor, lcr);
     termios t{};
-    if (tcgetattr(fd_, &t) < 0) return;
+    if (os_.get_settings(fd_, t) < 0) return failed("tcgetattr", errno);
     if (divisor) {
         cfsetispeed(&t, speed_code(want.baud));
         cfsetospeed(&t, speed_code(want.baud));
     }
     static const tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
-    t.c_cflag = (t.c_cflag & ~(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR)) | sizes[want.data_bits - 5];
+    t.c_cflag = (t.c_cflag & ~(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR | CRTSCTS)) | sizes[want.data_bits - 5];
+    t.c_iflag &= ~flow_control_in;
     if (want.stop_bits == 2) t.c_cflag |= CSTOPB;
     switch (want.parity) {
     case 'O': t.c_cflag |= PARENB | PARODD; break;
@@ -153,26 +212,24 @@ void termios_device::apply(unsigned divisor, uint8_t lcr) {
     case 'S': t.c_cflag |= PARENB | CMSPAR; break;
     default: break;
     }
-    tcsetattr(fd_, TCSANOW, &t);
+    if (os_.set_settings(fd_, t) < 0) return failed("tcsetattr", errno);
 
     // What the device took.
     termios back{};
-    if (tcgetattr(fd_, &back) < 0) return;
+    if (os_.get_settings(fd_, back) < 0) return failed("tcgetattr", errno);
     line_.divisor = divisor;
-    line_.baud = divisor ? speed_baud(cfgetospeed(&back)) : 0;
-    switch (back.c_cflag & CSIZE) {
-    case CS5: line_.data_bits = 5; break;
-    case CS6: line_.data_bits = 6; break;
-    case CS7: line_.data_bits = 7; break;
-    default: line_.data_bits = 8; break;
+    read_settings(back, line_);
+    if (!divisor) line_.baud = 0;
+    const bool flow = (back.c_cflag & CRTSCTS) || (back.c_iflag & flow_control_in);
+    const long asked_baud = divisor ? speed_baud(speed_code(want.baud)) : 0;
+    if (line_.baud == asked_baud && line_.data_bits == want.data_bits && line_.parity == want.parity &&
+        line_.stop_bits == want.stop_bits && !flow) {
+        mismatch_.clear();
+    } else {
+        mismatch_ = path_ + ": tcsetattr: the device did not take " +
+                    describe(asked_baud, want.data_bits, want.parity, want.stop_bits, false) + "; it has " +
+                    describe(line_.baud, line_.data_bits, line_.parity, line_.stop_bits, flow);
     }
-    line_.stop_bits = (back.c_cflag & CSTOPB) ? 2 : 1;
-    if (!(back.c_cflag & PARENB))
-        line_.parity = 'N';
-    else if (back.c_cflag & CMSPAR)
-        line_.parity = (back.c_cflag & PARODD) ? 'M' : 'S';
-    else
-        line_.parity = (back.c_cflag & PARODD) ? 'O' : 'E';
 }
 
 void termios_device::set_modem_lines(bool dtr, bool rts) {
@@ -181,8 +238,9 @@ void termios_device::set_modem_lines(bool dtr, bool rts) {
     int on = (dtr ? TIOCM_DTR : 0) | (rts ? TIOCM_RTS : 0);
     int off = (TIOCM_DTR | TIOCM_RTS) & ~on;
     // A pseudo-terminal has no modem lines and refuses; the line works without them.
-    if (on) ioctl(fd_, TIOCMBIS, &on);
-    if (off) ioctl(fd_, TIOCMBIC, &off);
+    auto refused = [] { return errno == ENOTTY || errno == EINVAL; };
+    if (on && os_.raise_lines(fd_, on) < 0 && !refused()) failed("TIOCMBIS", errno);
+    if (off && os_.lower_lines(fd_, off) < 0 && !refused()) failed("TIOCMBIC", errno);
 }
 
 uint8_t termios_device::modem_status() {

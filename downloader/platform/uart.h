@@ -39,6 +39,7 @@ public:
     bool wants_input() const;
     int descriptor() const { return device_ ? device_->descriptor() : -1; }
     machine::line_settings line() const;
+    const char* fault() const { return device_ ? device_->fault() : nullptr; }
 
 private:
     static constexpr size_t rx_limit = 4096;  // bytes held before the device is left to buffer

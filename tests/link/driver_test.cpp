@@ -12,6 +12,7 @@
 #include "link/sio.h"
 #include "link/var.h"
 #include "platform/pc.h"
+#include "../platform/serial_adapter.h"
 #include "support/pty_line.h"
 #include "support/rig.h"
 
@@ -106,7 +107,10 @@ class Open : public ::testing::TestWithParam<uart> {};
 TEST_P(Open, ProgramsTheUartAndUnmasksItsLineOnly) {
     const uart u = GetParam();
     pty_line com1, com2;
-    machine_scope machine(test_settings(pc::machine::clock_mode::manual, com1.device(), com2.device()));
+    serial_adapter adapter;
+    auto s = test_settings(pc::machine::clock_mode::manual, com1.device(), com2.device());
+    s.serial_os = &adapter;
+    machine_scope machine(s);
     pc::outportb(0x21, 0xFF);
     pc::outportb(u.base + 3, 0x1C);  // 5 bits, 2 stop bits, even parity
     pc::outportb(u.base + 4, 0x1C);  // OUT1, OUT2, loop-back
@@ -134,6 +138,18 @@ TEST_P(Open, ProgramsTheUartAndUnmasksItsLineOnly) {
     EXPECT_TRUE(line.dtr);
     EXPECT_TRUE(line.rts);
     EXPECT_EQ(pc::machine::serial_line(1 - u.com).divisor, 0u);
+
+    // What the adapter was given: 9600 bd, 8 data bits, no parity, 1 stop bit,
+    // no flow control, DTR and RTS raised.
+    ASSERT_TRUE(adapter.current);
+    const termios& t = *adapter.current;
+    EXPECT_EQ(cfgetospeed(&t), B9600);
+    EXPECT_EQ(cfgetispeed(&t), B9600);
+    EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));
+    EXPECT_EQ(t.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+    EXPECT_EQ(t.c_iflag & (IXON | IXOFF | IXANY), 0u);
+    EXPECT_EQ(adapter.lines, TIOCM_DTR | TIOCM_RTS);
+    EXPECT_EQ(pc::serial_fault(u.com), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ports, Open,

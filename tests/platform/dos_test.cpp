@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -171,6 +172,30 @@ TEST_F(dos, system_runs_commands_through_comspec) {
     unsetenv("COMSPEC");
     EXPECT_EQ(slurp(out), "-c|print tmp.out < cr|");
     EXPECT_EQ(pc::system("exit 3"), 3);  // /bin/sh without COMSPEC
+}
+
+// The interpreter gets neither the program's open files nor its ignored Ctrl-C.
+TEST_F(dos, system_children_start_with_default_signals_and_no_open_files) {
+    auto old_int = pc::signal(SIGINT, SIG_IGN);
+    auto old_quit = pc::signal(SIGQUIT, SIG_IGN);
+    FILE* text = pc::fopen((dir + "/report.txt").c_str(), "w");
+    FILE* binary = pc::fopen((dir + "/image.hex").c_str(), "wb");
+    ASSERT_TRUE(text && binary);
+    const std::string status = dir + "/status", fds = dir + "/fds";
+    EXPECT_EQ(pc::system(("grep SigIgn /proc/$$/status > " + status + "; ls -l /proc/$$/fd > " + fds).c_str()), 0);
+    std::fclose(text);
+    std::fclose(binary);
+    pc::signal(SIGINT, old_int);
+    pc::signal(SIGQUIT, old_quit);
+
+    const std::string line = slurp(status);
+    ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
+    const unsigned long long ignored = std::strtoull(line.c_str() + 7, nullptr, 16);
+    EXPECT_EQ(ignored & (1ull << (SIGINT - 1)), 0u);
+    EXPECT_EQ(ignored & (1ull << (SIGQUIT - 1)), 0u);
+    const std::string open_files = slurp(fds);
+    EXPECT_EQ(open_files.find("report.txt"), std::string::npos) << open_files;
+    EXPECT_EQ(open_files.find("image.hex"), std::string::npos) << open_files;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include "fixture.h"
+#include "serial_adapter.h"
 
 namespace {
 
@@ -15,11 +16,23 @@ using pc::outportb;
 
 class serial : public machine_test {
 protected:
-    void start(const std::string& com1, const std::string& com2 = "/dev/null-qv-com2") {
+    void start(const std::string& com1, const std::string& com2 = "/dev/null-qv-com2",
+               pc::machine::serial_calls* os = nullptr) {
         auto s = settings_for_test(pc::machine::clock_mode::skip_idle);
         s.com[0] = com1;
         s.com[1] = com2;
+        s.serial_os = os;
         boot(s);
+    }
+    // Flow control on, as another program may leave an adapter.
+    termios preset_flow_control() {
+        termios t{};
+        EXPECT_EQ(tcgetattr(pty.slave, &t), 0);
+        t.c_cflag |= CRTSCTS;
+        t.c_iflag |= IXON | IXOFF | IXANY;
+        EXPECT_EQ(tcsetattr(pty.slave, TCSANOW, &t), 0);
+        EXPECT_EQ(tcgetattr(pty.slave, &t), 0);
+        return t;
     }
     // The opening steps of the downloader's driver.
     static void open_com1() {
@@ -76,17 +89,89 @@ TEST_F(serial, bytes_sent_through_thr_reach_the_device) {
     EXPECT_EQ(pty.receive(12), request);
 }
 
-TEST_F(serial, device_settings_come_back_at_power_off) {
-    termios before{};
-    ASSERT_EQ(tcgetattr(pty.slave, &before), 0);
+TEST_F(serial, a_device_preset_with_flow_control_runs_without_it_and_gets_its_preset_back) {
+    const termios before = preset_flow_control();
+    ASSERT_TRUE(before.c_cflag & CRTSCTS);
     start(pty.path);
     open_com1();
+    ASSERT_EQ(pc::serial_fault(0), nullptr);
+    termios during{};
+    ASSERT_EQ(tcgetattr(pty.slave, &during), 0);
+    EXPECT_FALSE(during.c_cflag & CRTSCTS);
+    EXPECT_FALSE(during.c_iflag & (IXON | IXOFF | IXANY));
+    EXPECT_FALSE(during.c_lflag & (ICANON | ECHO | ISIG));
     pc::machine::power_off();
     termios after{};
     ASSERT_EQ(tcgetattr(pty.slave, &after), 0);
-    EXPECT_EQ(after.c_lflag, before.c_lflag);
-    EXPECT_EQ(after.c_cflag, before.c_cflag);
-    EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+    EXPECT_TRUE(same_termios(after, before));
+}
+
+// What an adapter is given for the UART's programming, and given back at the end.
+TEST_F(serial, uart_programming_reaches_the_adapter_as_termios_and_modem_lines) {
+    struct {
+        unsigned divisor;
+        uint8_t lcr, mcr;
+        speed_t speed;
+        tcflag_t size, parity, stop;
+        int lines;
+    } cases[] = {
+        {12, 0x03, 0x0B, B9600, CS8, 0, 0, TIOCM_DTR | TIOCM_RTS},
+        {12, 0x02, 0x0B, B9600, CS7, 0, 0, TIOCM_DTR | TIOCM_RTS},
+        {12, 0x0B, 0x09, B9600, CS8, PARENB | PARODD, 0, TIOCM_DTR},
+        {12, 0x1B, 0x0A, B9600, CS8, PARENB, 0, TIOCM_RTS},
+        {6, 0x07, 0x08, B19200, CS8, 0, CSTOPB, 0},
+        {96, 0x2B, 0x0B, B1200, CS8, PARENB | CMSPAR | PARODD, 0, TIOCM_DTR | TIOCM_RTS},
+        {384, 0x3A, 0x03, B300, CS7, PARENB | CMSPAR, 0, TIOCM_DTR | TIOCM_RTS},
+    };
+    const termios preset = preset_flow_control();
+    for (const auto& c : cases) {
+        serial_adapter adapter;
+        start(pty.path, "/dev/null-qv-com2", &adapter);
+        outportb(0x3FB, 0x80);
+        outportb(0x3F8, uint8_t(c.divisor));
+        outportb(0x3F9, uint8_t(c.divisor >> 8));
+        outportb(0x3FB, c.lcr);
+        outportb(0x3FC, c.mcr);
+        const std::string label = "divisor " + std::to_string(c.divisor) + ", LCR " + std::to_string(c.lcr);
+        EXPECT_EQ(pc::serial_fault(0), nullptr) << label;
+        ASSERT_TRUE(adapter.current) << label;
+        const termios& t = *adapter.current;
+        EXPECT_EQ(cfgetospeed(&t), c.speed) << label;
+        EXPECT_EQ(cfgetispeed(&t), c.speed) << label;
+        EXPECT_EQ(t.c_cflag & CSIZE, c.size) << label;
+        EXPECT_EQ(t.c_cflag & (PARENB | PARODD | CMSPAR), c.parity) << label;
+        EXPECT_EQ(t.c_cflag & CSTOPB, c.stop) << label;
+        EXPECT_EQ(t.c_cflag & (CRTSCTS | CLOCAL | CREAD), tcflag_t(CLOCAL | CREAD)) << label;
+        EXPECT_EQ(t.c_iflag & (IXON | IXOFF | IXANY), 0u) << label;
+        EXPECT_FALSE(t.c_lflag & (ICANON | ECHO | ISIG)) << label;
+        EXPECT_EQ(adapter.lines, c.lines) << label;
+        pc::machine::power_off();
+        ASSERT_FALSE(adapter.given.empty());
+        EXPECT_TRUE(same_termios(adapter.given.back(), preset)) << label;
+    }
+}
+
+TEST_F(serial, an_adapter_that_does_not_take_its_settings_is_reported) {
+    struct {
+        tcflag_t forced;
+        int raise_error;
+        std::string says;
+    } cases[] = {
+        {CS7, 0, ": tcsetattr: the device did not take 9600 bd 8N1 without flow control; it has 9600 bd 7N1"},
+        {CRTSCTS, 0, ": tcsetattr: the device keeps echo or flow control on"},
+        {0, EIO, ": TIOCMBIS failed: input/output error"},
+    };
+    for (const auto& c : cases) {
+        serial_adapter adapter;
+        adapter.raise_error = c.raise_error;
+        start(pty.path, "/dev/null-qv-com2", &adapter);
+        adapter.forced_cflag = c.forced;
+        open_com1();
+        const char* fault = pc::serial_fault(0);
+        ASSERT_NE(fault, nullptr) << c.says;
+        EXPECT_EQ(std::string(fault).rfind(pty.path + c.says, 0), 0u) << fault;
+        pc::machine::power_off();
+    }
 }
 
 TEST_F(serial, fifo_clear_discards_received_bytes) {
@@ -106,8 +191,8 @@ TEST_F(serial, devices_that_cannot_be_opened_are_reported_and_absent) {
     struct {
         std::string device, says;
     } cases[] = {
-        {"/dev/ttyQV-missing", "/dev/ttyQV-missing: no such device; look at /dev/ttyS* and /dev/ttyUSB*"},
-        {"/dev/null", "/dev/null: not a serial device"},
+        {"/dev/ttyQV-missing", "/dev/ttyQV-missing: open failed: no such device; look at /dev/ttyS* and /dev/ttyUSB*"},
+        {"/dev/null", "/dev/null: tcgetattr failed: not a serial device"},
         {"", "no serial device set"},
     };
     for (const auto& c : cases) {
@@ -125,7 +210,7 @@ TEST_F(serial, a_device_in_use_is_reported_busy) {
     open_com1();
     const char* fault = pc::serial_fault(1);
     ASSERT_NE(fault, nullptr);
-    EXPECT_EQ(std::string(fault), pty.path + ": in use by another program; close it and try again");
+    EXPECT_EQ(std::string(fault), pty.path + ": flock failed: in use by another program; close it and try again");
     EXPECT_EQ(pc::serial_fault(0), nullptr);
 }
 
