@@ -89,18 +89,6 @@ protected:
 
     std::string image() const { return image_text(sim->image()); }
 
-    // The download with `faults`; the ticks it took on a clock that skips idle waits.
-    long download_ticks(std::vector<pabx_sim::Fault> faults) {
-        start(std::move(faults));
-        pc::machine::end_keys();
-        const long began = pc::clock();
-        EXPECT_EQ(HEXA_MODE(), 1);
-        EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image()));
-        const long took = pc::clock() - began;
-        TearDown();
-        return took;
-    }
-
     // Rows 20 to 22 after a file failure: the three lines, then `named` in CN.
     void expect_file_error(const std::string& named) {
         EXPECT_EQ(row_text(20).substr(8, 43), "!!  ERROR MESSAGE : Cannot open input file.");
@@ -218,12 +206,24 @@ TEST_F(Download, QueuedLateAnswersAreNotTakenForTheNextBlock) {
     EXPECT_EQ(sendings_of(requests, 4), 2);
 }
 
-TEST_F(Download, NoAnswerThenAnAnswerAtOnceCostsAtMostTheLateAnswerTime) {
-    const long clean = download_ticks({});
-    const long late = download_ticks({fault(FaultKind::silent, 4)});
-    const double extra = (late - clean) / pc::CLK_TCK;
-    EXPECT_GE(extra, 44.0);
-    EXPECT_LE(extra, 46.5);
+// No answer to a block's first sending, the repetition answered at once: the
+// next block goes out 25 s after the repetition, 45 s after the first sending.
+TEST_F(Download, NoAnswerThenAnAnswerAtOnceCostsTheLateAnswerTimeOnly) {
+    start({fault(FaultKind::silent, 4)}, clock_mode::manual);
+    std::thread line([this] {
+        eventually([this] { return sim->requests().size() >= 4; });
+        pc::machine::advance_clock(ANSWER_TICKS);
+        eventually([this] { return sim->bytes_sent() >= 4 * BLOCK_REPLY; });
+        std::this_thread::sleep_for(50ms);
+        pc::machine::advance_clock(454);  // 24.95 s after the repetition
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(sim->requests().size(), 5u) << "the next block went out too early";
+        pc::machine::advance_clock(2);  // 25.05 s
+        EXPECT_TRUE(eventually([this] { return sim->requests().size() >= 6; }));
+    });
+    EXPECT_EQ(HEXA_MODE(), 1);
+    line.join();
+    EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image()));
 }
 
 TEST_F(Download, EscCancelsTheWaitForLateAnswers) {
