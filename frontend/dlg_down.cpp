@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "choices.h"
+#include "command_line.h"
 #include "forms.h"
 #include "message_boxes.h"
 #include "report_pages.h"
@@ -78,8 +79,19 @@ void TdlgDown::OKBtnClick() {
     ShowInformation(this, "포트를 지정하여 주십시요.");
     return;
   }
+  const QString name = edtFileName->text();
+  const QString line = DownloaderName + PortArgument + (name.isEmpty() ? name : QuotedWord(name));
+  if (line.size() > MaxStringLength) {  // cut, it would name another file
+    ShowErrorBox(this, QString("Cannot start %1: the report file name is too long. The command "
+                               "line holds at most %2 characters, and with this name it needs "
+                               "%3; choose a shorter name or folder.")
+                           .arg(DownloaderName.trimmed())
+                           .arg(MaxStringLength)
+                           .arg(line.size()));
+    return;
+  }
   hide();
-  CommandLine = (DownloaderName + PortArgument + edtFileName->text()).left(MaxStringLength);
+  CommandLine = line;
   CommandLineBuffer = CommandLine.toUtf8();
   QString reason;
   if (!WinExec(CommandLineBuffer.constData(), reason)) ShowErrorBox(parentWidget(), reason);

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -14,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QProxyStyle>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -25,6 +23,7 @@
 #include "dlg_down.h"
 #include "dlg_port.h"
 #include "dlg_version.h"
+#include "file_access.h"
 #include "forms.h"
 #include "message_boxes.h"
 #include "tool_icons.h"
@@ -256,14 +255,10 @@ void TForm1::FormCreate() {
 void TForm1::Open1Click() {
   if (OpenDialog1->exec() != QDialog::Accepted) return;
   const QString name = OpenDialog1->selectedFiles().value(0);
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly)) {
-    ShowErrorBox(this, QString("Cannot open %1: %2").arg(name, file.errorString()));
-    return;
-  }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    ShowErrorBox(this, QString("Cannot read %1: %2").arg(name, file.errorString()));
+  QByteArray bytes;
+  QString reason;
+  if (!ReadReportFile(name, bytes, reason)) {
+    ShowErrorBox(this, reason);
     return;
   }
   const PageLines parts = SplitReport(bytes);
@@ -278,17 +273,14 @@ void TForm1::Save1Click() {
   if (SaveDialog1->exec() != QDialog::Accepted) return;
   const QString name = SaveDialog1->selectedFiles().value(0);
   QPlainTextEdit* page = shownPage();
-  QSaveFile file(name);
-  if (file.open(QIODevice::WriteOnly)) {
-    for (const QString& line : WrittenLinesOf(*page)) file.write(line.toUtf8() + "\r\n");
-    if (file.commit()) {
-      SavedFileName = name;
-      page->document()->setModified(false);
-      setWindowTitle("Editor - " + SavedFileName);
-      return;
-    }
+  QString reason;
+  if (!WriteTextLines(name, WrittenLinesOf(*page), reason)) {
+    ShowErrorBox(this, reason);
+    return;
   }
-  ShowErrorBox(this, QString("Cannot save %1: %2").arg(name, file.errorString()));
+  SavedFileName = name;
+  page->document()->setModified(false);
+  setWindowTitle("Editor - " + SavedFileName);
 }
 
 void TForm1::Close1Click() {

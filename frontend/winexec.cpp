@@ -6,6 +6,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "command_line.h"
+#include "terminals.h"
+
 namespace {
 bool IsProgram(const QFileInfo& file) { return file.isFile() && file.isExecutable(); }
 }  // namespace
@@ -20,24 +23,8 @@ QString FindProgram(const QString& name) {
   return QStandardPaths::findExecutable(name);
 }
 
-QString FindTerminal(QString& reason) {
-  const QString chosen = qEnvironmentVariable("QV_TERMINAL");
-  if (!chosen.isEmpty()) {
-    const QString terminal = FindProgram(chosen);
-    if (terminal.isEmpty())
-      reason = QString("the terminal program \"%1\" named by QV_TERMINAL was not found.").arg(chosen);
-    return terminal;
-  }
-  for (const char* name : {"x-terminal-emulator", "xterm"}) {
-    const QString terminal = QStandardPaths::findExecutable(name);
-    if (!terminal.isEmpty()) return terminal;
-  }
-  reason = "no terminal program was found; install xterm, or name one in QV_TERMINAL.";
-  return {};
-}
-
 bool WinExec(const char* commandLine, QString& reason) {
-  const QStringList words = QString::fromUtf8(commandLine).split(' ', Qt::SkipEmptyParts);
+  const QStringList words = SplitCommandLine(QString::fromUtf8(commandLine));
   if (words.isEmpty()) {
     reason = "There is no program to start: the command line is empty.";
     return false;
@@ -50,22 +37,19 @@ bool WinExec(const char* commandLine, QString& reason) {
     return false;
   }
   QString why;
-  const QString terminal = FindTerminal(why);
-  if (terminal.isEmpty()) {
+  const Terminal terminal = FindTerminal(why);
+  QStringList arguments;
+  if (terminal.program.isEmpty() ||
+      !TerminalArguments(terminal, program, words.mid(1), arguments, why)) {
     reason = QString("Cannot start %1: %2").arg(words[0], why);
     return false;
   }
-
-  QStringList arguments;
-  if (QFileInfo(QFileInfo(terminal).canonicalFilePath()).fileName() == "xterm")
-    arguments << "-geometry" << "80x25";  // the downloader's screen is 80 by 25
-  arguments << "-e" << program << words.mid(1);
   QProcess process;
-  process.setProgram(terminal);
+  process.setProgram(terminal.program);
   process.setArguments(arguments);
   if (!process.startDetached()) {
     reason = QString("Cannot start %1 in the terminal %2: %3")
-                 .arg(words[0], terminal, process.errorString());
+                 .arg(words[0], terminal.program, process.errorString());
     return false;
   }
   return true;

@@ -3,14 +3,11 @@
 
 #include <QString>
 
-// Splits the command line into words at blanks (no shell ever reads it), finds the program
-// named by the first word beside this executable or on PATH, and starts it with the other
-// words as its arguments in a terminal window of its own, without waiting for it.
-// On failure, reason says what went wrong.
+// Splits the command line into words as the Windows command line is read (no shell ever reads
+// it), finds the program named by the first word beside this executable or on PATH, and starts
+// it with the other words as its arguments in a terminal window of its own, without waiting
+// for it. On failure, reason says what went wrong.
 bool WinExec(const char* commandLine, QString& reason);
 
 // Absolute path of a program beside this executable or on PATH; empty if there is none.
 QString FindProgram(const QString& name);
-
-// The terminal program: QV_TERMINAL, else x-terminal-emulator, else xterm.
-QString FindTerminal(QString& reason);

@@ -49,7 +49,8 @@ void print_data(char* buffer, short flag) {
 
 void print_head(short var, char* buffer, const char* str, short flag) {
     std::memset(buffer, ' ', LINE_SIZE);
-    std::strcpy(buffer + var, str);
+    // What does not fit in the line is left out.
+    if (var >= 0 && var < LINE_SIZE) std::memcpy(buffer + var, str, strnlen(str, LINE_SIZE - var));
     print_data(buffer, flag);
 }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -20,10 +21,13 @@
 #include <QToolBar>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include "choices.h"
+#include "file_access.h"
 #include "form1.h"
 #include "forms.h"
 #include "modal.h"
@@ -51,9 +55,11 @@ private slots:
   void showsEveryLineOnItsPage();
   void keepsEveryLineInOneLineOfItsPage();
   void closeEmptiesThePagesAndOpenFillsThemAgain();
-  void keepsThePagesWhenAFileCannotBeOpened();
+  void refusesWhatIsNoReportFile_data();
+  void refusesWhatIsNoReportFile();
   void savesThePageShown();
   void reportsAFailedSave();
+  void savesInPlaceInAFolderThatTakesNoNewFile();
   void printsAllNinePages();
   void clipboardCommandsActOnThePageShown();
   void fontGoesToEveryPage();
@@ -173,17 +179,42 @@ void Form1Test::closeEmptiesThePagesAndOpenFillsThemAgain() {
   QVERIFY(page(8).first().startsWith("   MMC90:CUSTOMER USE MMC"));
 }
 
-void Form1Test::keepsThePagesWhenAFileCannotBeOpened() {
+void Form1Test::refusesWhatIsNoReportFile_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("named pipe") << "fifo" << "not a report file (it is a named pipe).";
+  QTest::newRow("device") << "/dev/zero" << "not a report file (it is a device).";
+  QTest::newRow("socket") << "socket" << "not a report file (it is a socket).";
+  QTest::newRow("17 MB") << "large" << "not a report file (it is larger than 16 MB).";
+  // A size of 0 and a read that fails.
+  QTest::newRow("read fails") << "/proc/self/mem" << "Cannot read /proc/self/mem: ";
+}
+
+void Form1Test::refusesWhatIsNoReportFile() {
+  QFETCH(QString, kind);
+  QFETCH(QString, reason);
   open(ReportBytes(ReportLines()));
   const QStringList before = page(1);
-  // A socket is there but cannot be opened as a file, whoever the user is.
-  const QString path = dir_.filePath("socket.txt");
-  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
-  QVERIFY(sock >= 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  qstrncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path);
-  QCOMPARE(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  QString path = kind;
+  int sock = -1;
+  if (kind == "fifo") {
+    path = dir_.filePath("pipe.txt");
+    QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  } else if (kind == "socket") {
+    path = dir_.filePath("socket.txt");
+    sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(sock >= 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path);
+    QCOMPARE(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  } else if (kind == "large") {
+    path = dir_.filePath("large.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(17 * 1024 * 1024));
+  }
 
   auto chosen = ChooseFile(path);
   QString error, caption;
@@ -193,12 +224,17 @@ void Form1Test::keepsThePagesWhenAFileCannotBeOpened() {
     box->accept();
   });
   Form1->Open1->trigger();
-  close(sock);
+  if (sock >= 0) close(sock);
   QVERIFY(*chosen);
   QVERIFY(*told);
   QCOMPARE(caption, "QV");
-  QVERIFY2(error.startsWith("Cannot open " + path + ": "), qPrintable(error));
+  QVERIFY2(error.startsWith("Cannot ") && error.contains(path) && error.contains(reason),
+           qPrintable(error));
   QCOMPARE(page(1), before);
+
+  // The window still answers: the next Open reads a report.
+  open(TestData("downloaded_report.txt"));
+  QVERIFY(page(2).first().startsWith("   MMC31:TRUNK USE"));
 }
 
 void Form1Test::savesThePageShown() {
@@ -223,6 +259,18 @@ void Form1Test::savesThePageShown() {
   QCOMPARE(Form1->windowTitle(), "Editor - " + path);
   QCOMPARE(Form1->SavedFileName, path);
   QVERIFY(!Form1->Memo4->document()->isModified());
+
+  // A last line with text is written too.
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText("THE LAST LINE");
+  chosen = ChooseFile(path);
+  Form1->Save1->trigger();
+  QVERIFY(*chosen);
+  file.close();  // the save put a new file in its place
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll(), (page(4).join("\r\n") + "\r\n").toLatin1());
+  QCOMPARE(page(4).size(), Slots[4]);
+  QCOMPARE(page(4).last(), "THE LAST LINE");
 }
 
 void Form1Test::reportsAFailedSave() {
@@ -242,11 +290,41 @@ void Form1Test::reportsAFailedSave() {
   QCOMPARE(Form1->windowTitle(), "VA-Roridu Database download program");
 }
 
+void Form1Test::savesInPlaceInAFolderThatTakesNoNewFile() {
+  // A file the user may write in a folder where the user may not make a file.
+  const QString folder = dir_.filePath("locked");
+  const QString path = folder + "/page.txt";
+  QVERIFY(QDir().mkdir(folder));
+  WriteTestFile(path, "old text\r\n");
+  QVERIFY(chmod(QFile::encodeName(dir_.path()).constData(), 0755) == 0);
+  QVERIFY(chmod(QFile::encodeName(path).constData(), 0666) == 0);
+  QVERIFY(chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+  const pid_t child = fork();
+  if (child == 0) {  // as a user whom the folder's permissions bind
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    if (access(QFile::encodeName(folder).constData(), W_OK) == 0) _exit(4);
+    QString reason;
+    _exit(WriteTextLines(path, {"first", "THE LAST LINE"}, reason) ? 0 : 1);
+  }
+  QVERIFY(child > 0);
+  int status = 0;
+  QCOMPARE(waitpid(child, &status, 0), child);
+  chmod(QFile::encodeName(folder).constData(), 0755);
+  QVERIFY(WIFEXITED(status));
+  QCOMPARE(WEXITSTATUS(status), 0);
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll(), "first\r\nTHE LAST LINE\r\n");
+}
+
 void Form1Test::printsAllNinePages() {
   const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
   if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
   open(ReportBytes(ReportLines()));
   QTextCursor(Form1->Memo3->document()).insertText("TYPED ON PAGE 4");
+  QTextCursor end(Form1->Memo8->document());
+  end.movePosition(QTextCursor::End);
+  end.insertText("THE LAST LINE OF PAGE 9");
   const QString pdf = dir_.filePath("report.pdf");
   auto printed = AnswerModal<QPrintDialog>([pdf](QPrintDialog* dialog) {
     auto* printers = dialog->findChild<QComboBox*>("printers");
@@ -268,6 +346,7 @@ void Form1Test::printsAllNinePages() {
     QVERIFY2(at >= 0, title.constData());  // every section, in page order
   }
   QVERIFY(text.contains("TYPED ON PAGE 4"));
+  QVERIFY(text.indexOf("THE LAST LINE OF PAGE 9") > at);
 }
 
 void Form1Test::clipboardCommandsActOnThePageShown() {

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "choices.h"
+#include "command_line.h"
 #include "dlg_down.h"
 #include "dlg_port.h"
 #include "dlg_version.h"
@@ -24,11 +25,12 @@ const QByteArray RecordingProgram =
     "out=\"$(dirname \"$0\")/$(basename \"$0\").args\"\n"
     "printf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n";
 
-// Records its arguments too, then runs the command after -e.
-const QByteArray RecordingTerminal = RecordingProgram +
-                                     "while [ $# -gt 0 ] && [ \"$1\" != -e ]; do shift; done\n"
-                                     "shift\n"
-                                     "exec \"$@\"\n";
+// Records its arguments too, then runs the command after -e, -x or --.
+const QByteArray RecordingTerminal =
+    RecordingProgram +
+    "while [ $# -gt 0 ] && [ \"$1\" != -e ] && [ \"$1\" != -x ] && [ \"$1\" != -- ]; do shift; done\n"
+    "shift\n"
+    "exec \"$@\"\n";
 
 void WriteProgram(const QString& path, const QByteArray& script) {
   WriteTestFile(path, script);
@@ -72,7 +74,12 @@ private slots:
   void asksForAnEmptyChoice();
   void reportsAProgramThatCannotStart_data();
   void reportsAProgramThatCannotStart();
-  void givesXtermTheDownloaderScreenSize();
+  void givesEachTerminalItsOwnOptions_data();
+  void givesEachTerminalItsOwnOptions();
+  void refusesWhatATerminalWouldSplit();
+  void refusesAPathThatDoesNotFit();
+  void readsTheCommandLineAsWindowsDoes_data();
+  void readsTheCommandLineAsWindowsDoes();
   void limitsTypingButTakesABrowsedPath();
   void findsTheProgramBesideItselfFirst();
 
@@ -120,12 +127,15 @@ void LaunchTest::launches_data() {
   QTest::newRow("QV-270H on COM2") << 2 << true << "NAME" << "qv_270 1 NAME"
                                    << QStringList{"1", "NAME"};
   QTest::newRow("no file name") << 1 << false << "" << "qv_530 0 " << QStringList{"0"};
-  QTest::newRow("blank in the name") << 2 << true << "my rep.txt" << "qv_270 1 my rep.txt"
-                                     << QStringList{"1", "my", "rep.txt"};
-  QTest::newRow("semicolon") << 0 << false << "r;touch PWND" << "qv_5170 0 r;touch PWND"
-                             << QStringList{"0", "r;touch", "PWND"};
-  QTest::newRow("substitution") << 0 << true << "`touch PWND`" << "qv_5170 1 `touch PWND`"
-                                << QStringList{"1", "`touch", "PWND`"};
+  QTest::newRow("blank in the name") << 2 << true << "my rep.txt" << "qv_270 1 \"my rep.txt\""
+                                     << QStringList{"1", "my rep.txt"};
+  QTest::newRow("quotes and a backslash") << 0 << false << "a \"q\" b\\"
+                                          << "qv_5170 0 \"a \\\"q\\\" b\\\\\""
+                                          << QStringList{"0", "a \"q\" b\\"};
+  QTest::newRow("semicolon") << 0 << false << "r;touch PWND" << "qv_5170 0 \"r;touch PWND\""
+                             << QStringList{"0", "r;touch PWND"};
+  QTest::newRow("substitution") << 0 << true << "`touch PWND`" << "qv_5170 1 \"`touch PWND`\""
+                                << QStringList{"1", "`touch PWND`"};
   QTest::newRow("option-like") << 0 << false << "-e" << "qv_5170 0 -e" << QStringList{"0", "-e"};
 }
 
@@ -258,14 +268,135 @@ void LaunchTest::reportsAProgramThatCannotStart() {
   QVERIFY(!dlgDown->isVisible());
 }
 
-void LaunchTest::givesXtermTheDownloaderScreenSize() {
-  qputenv("QV_TERMINAL", "xterm");
+void LaunchTest::givesEachTerminalItsOwnOptions_data() {
+  QTest::addColumn<QString>("terminal");    // the stand-in terminal's file name
+  QTest::addColumn<bool>("linked");         // behind x-terminal-emulator, else named by QV_TERMINAL
+  QTest::addColumn<QString>("recordedBy");  // the program that runs
+  QTest::addColumn<QStringList>("options");
+  // Debian's alternatives: x-terminal-emulator -> /etc/alternatives/x-terminal-emulator -> ...
+  QTest::newRow("lxterm behind x-terminal-emulator")
+      << "lxterm" << true << "lxterm" << QStringList{"-geometry", "80x25", "-e"};
+  QTest::newRow("gnome-terminal.wrapper behind x-terminal-emulator")
+      << "gnome-terminal.wrapper" << true << "gnome-terminal"
+      << QStringList{"--geometry=80x25", "--"};
+  QTest::newRow("konsole behind x-terminal-emulator")
+      << "konsole" << true << "konsole"
+      << QStringList{"-p", "TerminalColumns=80", "-p", "TerminalRows=25", "-e"};
+  QTest::newRow("xterm named by QV_TERMINAL")
+      << "xterm" << false << "xterm" << QStringList{"-geometry", "80x25", "-e"};
+  QTest::newRow("unknown terminal behind x-terminal-emulator")
+      << "someterm" << true << "x-terminal-emulator" << QStringList{"-e"};
+}
+
+void LaunchTest::givesEachTerminalItsOwnOptions() {
+  QFETCH(QString, terminal);
+  QFETCH(bool, linked);
+  QFETCH(QString, recordedBy);
+  QFETCH(QStringList, options);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString bin = dir.filePath("bin"), alternatives = dir.filePath("alternatives");
+  QVERIFY(QDir().mkpath(bin) && QDir().mkpath(alternatives));
+  WriteProgram(bin + "/" + terminal, RecordingTerminal);
+  if (terminal.endsWith(".wrapper")) WriteProgram(bin + "/" + recordedBy, RecordingTerminal);
+  const QByteArray path = qgetenv("PATH");
+  if (linked) {
+    QVERIFY(QFile::link(bin + "/" + terminal, alternatives + "/x-terminal-emulator"));
+    QVERIFY(QFile::link(alternatives + "/x-terminal-emulator", bin + "/x-terminal-emulator"));
+    qunsetenv("QV_TERMINAL");
+  } else {
+    qputenv("QV_TERMINAL", QFile::encodeName(terminal));
+  }
+  qputenv("PATH", QFile::encodeName(bin) + ":" + path);
+
   Form1->DownloadtoFile1->trigger();
   dlgDown->edtFileName->setText("R.TXT");
   dlgDown->OKBtn->click();
+  const auto recordedArgs = [](const QString& file) {
+    QFile args(file);
+    if (!args.open(QIODevice::ReadOnly)) return QStringList{"(not started)"};
+    QStringList lines = QString::fromUtf8(args.readAll()).split('\n');
+    lines.removeLast();
+    return lines;
+  };
   QTRY_COMPARE(recorded("qv_5170"), (QStringList{"0", "R.TXT"}));
-  QCOMPARE(recorded("xterm"),
-           (QStringList{"-geometry", "80x25", "-e", bin_.filePath("qv_5170"), "0", "R.TXT"}));
+  qputenv("PATH", path);
+  const QStringList expected = options + QStringList{bin_.filePath("qv_5170"), "0", "R.TXT"};
+  QCOMPARE(recordedArgs(bin + "/" + recordedBy + ".args"), expected);
+}
+
+void LaunchTest::refusesWhatATerminalWouldSplit() {
+  qputenv("QV_TERMINAL", QFile::encodeName(bin_.filePath("qterminal")));
+  WriteProgram(bin_.filePath("qterminal"), RecordingTerminal);
+  Form1->DownloadtoFile1->trigger();
+  dlgDown->edtFileName->setText("my rep.txt");
+  Box box;
+  auto told = ReadBox(box);
+  dlgDown->OKBtn->click();
+  QVERIFY(*told);
+  QCOMPARE(box.caption, "QV");
+  QVERIFY2(box.text.startsWith("Cannot start qv_5170: qterminal splits the words it runs at "
+                               "blanks, and \"my rep.txt\" holds one"),
+           qPrintable(box.text));
+  QCOMPARE(recorded("qterminal"), QStringList{"(not started)"});
+
+  dlgDown->edtFileName->setText("myrep.txt");  // no blank: it runs
+  Form1->DownloadtoFile1->trigger();
+  dlgDown->OKBtn->click();
+  QTRY_COMPARE(recorded("qv_5170"), (QStringList{"0", "myrep.txt"}));
+  QCOMPARE(recorded("qterminal"), (QStringList{"-e", bin_.filePath("qv_5170"), "0", "myrep.txt"}));
+}
+
+void LaunchTest::refusesAPathThatDoesNotFit() {
+  Form1->DownloadtoFile1->trigger();
+  QLineEdit* edit = dlgDown->edtFileName;
+  // "qv_5170 0 " and a quoted path of 243 characters make 255; two more do not fit.
+  const QString folder = work_.filePath("a folder");
+  const QString longest = folder + "/" + QString(243 - folder.size() - 1, 'r');
+  QCOMPARE(QString("qv_5170 0 \"" + longest + "\"").size(), 255);
+  edit->setMaxLength(1000);  // as a browsed path
+  edit->setText(longest + "xy");
+  Box box;
+  auto told = ReadBox(box);
+  dlgDown->OKBtn->click();
+  QVERIFY(*told);
+  QCOMPARE(box.caption, "QV");
+  QVERIFY2(box.text.startsWith("Cannot start qv_5170: the report file name is too long. The "
+                               "command line holds at most 255 characters, and with this name "
+                               "it needs 257;"),
+           qPrintable(box.text));
+  QVERIFY(dlgDown->isVisible());  // to shorten the name
+  QVERIFY(CommandLine.isEmpty());
+  QCOMPARE(recorded("terminal"), QStringList{"(not started)"});
+
+  edit->setText(longest);
+  dlgDown->OKBtn->click();
+  QVERIFY(!dlgDown->isVisible());
+  QTRY_COMPARE(recorded("qv_5170"), (QStringList{"0", longest}));
+}
+
+void LaunchTest::readsTheCommandLineAsWindowsDoes_data() {
+  QTest::addColumn<QString>("commandLine");
+  QTest::addColumn<QStringList>("words");
+  QTest::newRow("blanks and tabs") << " a \t b  " << QStringList{"a", "b"};
+  QTest::newRow("quoted group") << "a \"b c\"d e" << QStringList{"a", "b cd", "e"};
+  QTest::newRow("backslashes without a quote") << "a\\\\b c\\" << QStringList{"a\\\\b", "c\\"};
+  QTest::newRow("escaped quote") << "a\\\"b" << QStringList{"a\"b"};
+  QTest::newRow("backslash pair, then a quote") << "\"a\\\\\" b" << QStringList{"a\\", "b"};
+  QTest::newRow("two quotes in a group") << "\"a\"\"b\"" << QStringList{"a\"b"};
+  QTest::newRow("empty group") << "a \"\" b" << QStringList{"a", "", "b"};
+  QTest::newRow("open group to the end") << "a \"b c" << QStringList{"a", "b c"};
+}
+
+void LaunchTest::readsTheCommandLineAsWindowsDoes() {
+  QFETCH(QString, commandLine);
+  QFETCH(QStringList, words);
+  QCOMPARE(SplitCommandLine(commandLine), words);
+  // Each word, quoted, comes back whole.
+  for (const QString& word : words + QStringList{"x\\", "\\\"", "a b\\\\", "\t"}) {
+    if (word.isEmpty()) continue;
+    QCOMPARE(SplitCommandLine("p " + QuotedWord(word) + " q"), (QStringList{"p", word, "q"}));
+  }
 }
 
 void LaunchTest::limitsTypingButTakesABrowsedPath() {
@@ -282,9 +413,9 @@ void LaunchTest::limitsTypingButTakesABrowsedPath() {
   QVERIFY(*chosen);
   QCOMPARE(edit->text(), path);
   dlgDown->OKBtn->click();
-  QCOMPARE(CommandLine, "qv_5170 0 " + path);
+  QCOMPARE(CommandLine, "qv_5170 0 \"" + path + "\"");
   QCOMPARE(CommandLineBuffer, CommandLine.toUtf8());
-  QTRY_COMPARE(recorded("qv_5170"), QStringList{"0"} + path.split(' '));
+  QTRY_COMPARE(recorded("qv_5170"), (QStringList{"0", path}));
 
   // Typing may shorten the path but not lengthen it.
   Form1->DownloadtoFile1->trigger();

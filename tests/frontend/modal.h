@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QTimer>
 
 #include <functional>
@@ -34,9 +35,12 @@ std::shared_ptr<bool> AnswerModal(std::function<void(Dialog*)> answer) {
   return answered;
 }
 
-// Types the file's path into the file dialog that comes up next and confirms it.
+// Types the file's path into the file dialog that comes up next and confirms it. A file
+// still selected from the last time would win over the typed path, as the line edit has no
+// focus here to clear it.
 inline std::shared_ptr<bool> ChooseFile(const QString& path) {
   return AnswerModal<QFileDialog>([path](QFileDialog* dialog) {
+    dialog->findChild<QListView*>("listView")->clearSelection();
     dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
     static_cast<QDialog*>(dialog)->accept();
   });

@@ -59,6 +59,25 @@ TEST(PrintHead, TitleAtColumnOneStartsWithThreeBlanksAndHidesTheFirstBar) {
     EXPECT_EQ(lines[1].substr(0, 7), "  STN| ");  // the bar at column 1 never shows
 }
 
+// An 80-byte line at the start of a larger area, so a write past it stays visible.
+char area[LINE_SIZE + 40];
+std::string heading;
+
+void write_long_head() { print_head(1, area, heading.c_str(), TO_FILE); }
+
+TEST(PrintHead, NeverWritesPastTheLine) {
+    for (std::size_t length : {78u, 79u, 80u, 200u}) {
+        heading.clear();
+        for (std::size_t i = 0; i < length; ++i) heading += static_cast<char>('a' + i % 26);
+        std::memset(area, '#', sizeof area);
+        const auto lines = file_lines_of(write_long_head);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], "  " + heading.substr(1, 76) + " ") << length;
+        EXPECT_EQ(std::string(area + LINE_SIZE, sizeof area - LINE_SIZE), std::string(sizeof area - LINE_SIZE, '#'))
+            << length << " characters";
+    }
+}
+
 const std::string HEADER = "|A" + std::string(76, ' ') + "|";
 
 void two_line_heading(short& line, short file_or_scr) {
