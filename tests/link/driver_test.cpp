@@ -256,7 +256,7 @@ TEST_F(Line, ByteRoutinesWriteTheTraceFileOnlyWhileItIsOn) {
             send_data();
         }
         com1.write({0x15, 0x02});
-        EXPECT_TRUE(delivered([] { return s_buffcnt.load() == 2; }));
+        EXPECT_TRUE(delivered([] { return s_buffcnt == 2; }));
         read_data();
         read_data();
     };
