@@ -1,10 +1,14 @@
 #include "link/rxtx.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "console/sub.h"
 #include "link/main.h"
+#include "link/rxtx_menus.h"
 #include "link/sio.h"
 #include "link/var.h"
 #include "models/model.h"
@@ -27,11 +31,14 @@ pc::SREGS sregs;
 uint16_t v_seg, v_off, vv_seg, vv_off, v_seg1, v_off1;
 
 constexpr int ESC = 27;
-constexpr unsigned char STX = 0x02, NAK = 0x15, READ_BLOCK = 0x08;
+constexpr unsigned char STX = 0x02, NAK_BYTE = 0x15, READ_BLOCK = 0x08;
 constexpr int REQUEST_SIZE = 12;
 constexpr int REPLY_BUFFER_SIZE = 132;
 constexpr double ANSWER_SECONDS = 20.0;
+// An answer can come this long after its sending: the answer time and 5 seconds more.
+constexpr double LATE_ANSWER_SECONDS = ANSWER_SECONDS + 5.0;
 constexpr double QUIET_SECONDS = 1.0;
+const char f_hexa[] = "tmp.hex";  // the memory image
 
 void vector_get(uint8_t vector, uint16_t& seg, uint16_t& off) {
     regs.h.ah = 0x35;
@@ -65,19 +72,23 @@ bool seconds_passed(long since, double seconds) {
     return (pc::clock() - since) / pc::CLK_TCK >= seconds;
 }
 
-// Drops what arrives until the line has been quiet for a second, at most for
-// the answer time; false on ESC.
-bool line_quiet() {
-    const long began = pc::clock();
-    long quiet_since = began;
-    while (!seconds_passed(quiet_since, QUIET_SECONDS) && !seconds_passed(began, ANSWER_SECONDS)) {
+// After a time-out, answers to the block's sendings may still be on their way.
+// Waits until the late answer time has passed since its last sending and the
+// line has been quiet for a second, dropping what arrives; a line that will
+// not go quiet is given up on after a further answer time. False on ESC.
+bool late_answers_passed(long last_sent) {
+    long quiet_since = pc::clock();
+    for (;;) {
         if (esc_pressed()) return false;
         if (buffcnt->load() != 0) {
             rdpurge();
             quiet_since = pc::clock();
+        } else if (seconds_passed(last_sent, LATE_ANSWER_SECONDS) &&
+                   (seconds_passed(quiet_since, QUIET_SECONDS) ||
+                    seconds_passed(last_sent, LATE_ANSWER_SECONDS + ANSWER_SECONDS))) {
+            return true;
         }
     }
-    return true;
 }
 
 void put_address(unsigned char* p, unsigned long address) {
@@ -87,13 +98,12 @@ void put_address(unsigned char* p, unsigned long address) {
     p[3] = static_cast<unsigned char>(address);
 }
 
-// Writes the three BACKUP regions to the image stream; false if a byte failed.
-bool write_image() {
-    bool written = true;
+// Writes the three BACKUP regions to the image stream: 0, or the error that stopped it.
+int write_image() {
     for (const backup_area& area : BACKUP_AREAS)
         for (int k = 0; k < area.size; ++k)
-            if (std::fputc(area.start[k], ram_fp) == EOF) written = false;
-    return std::fflush(ram_fp) == 0 && written;
+            if (std::fputc(area.start[k], ram_fp) == EOF) return errno;
+    return std::fflush(ram_fp) == 0 ? 0 : errno;
 }
 
 void reload_image(FILE* fp) {
@@ -106,9 +116,40 @@ void reload_image(FILE* fp) {
     }
 }
 
-void file_error() {
+// The file-error lines, the file and the reason below them; then a key.
+void file_error(const char* name, const char* reason) {
+    constexpr int WIDTH = 80 - 10;
     show_error("Cannot open input file.");
+    char line[WIDTH + 1];
+    const int name_len = static_cast<int>(std::strlen(name));
+    const int room = WIDTH - static_cast<int>(std::strlen(reason)) - 2;
+    if (name_len <= room) {
+        std::snprintf(line, sizeof line, "%s: %s", name, reason);
+    } else {  // the end of the name, so that the reason stays on the row
+        const int keep = room > 3 ? room - 3 : 0;
+        std::snprintf(line, sizeof line, "...%s: %s", name + name_len - keep, reason);
+    }
+    const int len = static_cast<int>(std::strlen(line));
+    std::memset(line + len, ' ', WIDTH - len);  // over whatever the row held
+    line[WIDTH] = '\0';
+    PUTSTRNG(line, 22, 10, CN);
     pc::getch();
+}
+
+void file_error(const char* name, int error) {
+    file_error(name, std::strerror(error != 0 ? error : EIO));
+}
+
+// True when `name` is the image file, by its path or, when both exist, as the same file.
+bool names_image(const char* name) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::equivalent(name, f_hexa, ec)) return true;
+    const auto resolved = [&ec](const char* path) {
+        return fs::weakly_canonical(fs::absolute(path, ec), ec).lexically_normal();
+    };
+    const fs::path report = resolved(name);
+    return !ec && report == resolved(f_hexa) && !ec;
 }
 
 }  // namespace
@@ -160,6 +201,7 @@ void send_data() {
     SEND_FUNC();
     rx_att = 0;
     status_lines(CN);
+    trace_byte(tx_data);
 }
 
 int read_data() {
@@ -167,6 +209,7 @@ int read_data() {
     const unsigned char byte = rdbuff();
     rx_att = 1;
     status_lines(CK);
+    trace_byte(byte);
     return byte;
 }
 
@@ -232,14 +275,13 @@ int HEXA_MODE() {
     signed char is_re_Tx = 0, is_exit = 0;
     int i = 0;
     int packet_cnt2 = 0;
-    bool answer_late = false;  // the block in hand was repeated after a time-out
-    const char f_hexa[] = "tmp.hex";
+    bool timed_out = false;  // a sending of the block in hand got no answer in time
 
     rxtx_flag = 1;
     t_row = t_col = 0;
     cls();
     if ((ram_fp = pc::fopen(f_hexa, "wb")) == nullptr) {
-        file_error();
+        file_error(f_hexa, errno);
         return 0;
     }
     cls();
@@ -261,9 +303,8 @@ int HEXA_MODE() {
                 ++re_Tx_cnt;
                 is_re_Tx = 0;
             } else {
-                // The answer to a repetition may still come: let it pass first.
-                if (answer_late && !line_quiet()) return 0;
-                answer_late = false;
+                if (timed_out && !late_answers_passed(start)) return 0;
+                timed_out = false;
                 make_packet(tx_pkt, &start_addr, &end_addr);
             }
             // Nothing received before a request can belong to it.
@@ -279,7 +320,7 @@ int HEXA_MODE() {
                 if (esc_pressed()) return 0;
                 if (buffcnt->load() != 0) {
                     rx_buffer[i] = static_cast<unsigned char>(read_data());
-                    if (i == 0 && rx_buffer[i] == NAK) {
+                    if (i == 0 && rx_buffer[i] == NAK_BYTE) {
                         pc::printf("\nRECEIVED NAK");
                         is_re_Tx = 1;
                         break;
@@ -295,7 +336,7 @@ int HEXA_MODE() {
                 } else if (seconds_passed(start, ANSWER_SECONDS)) {
                     pc::printf("\nNO ANSWER ERROR");
                     is_re_Tx = 1;
-                    answer_late = true;
+                    timed_out = true;
                     break;
                 }
             }
@@ -318,8 +359,8 @@ int HEXA_MODE() {
     }
 
     rxtx_flag = 0;
-    if (!write_image()) {
-        file_error();
+    if (const int error = write_image()) {
+        file_error(f_hexa, error);
         return 0;
     }
     PUTSTRNG("DOWNLOADING successfully", 13, 10, CR);
@@ -327,38 +368,51 @@ int HEXA_MODE() {
     return 1;
 }
 
-void DOWNLOAD(const char* f_name) {
-    if ((ram_fp = pc::fopen(f_name, "wb")) == nullptr) {
-        file_error();
-        QUIT();
+int create_report(const char* f_name) {
+    if (names_image(f_name)) {
+        file_error(f_name, "Is the memory image; give the report another name");
+        return 0;
     }
+    // Appending creates the file and leaves what it holds: the report run replaces it.
+    if ((ram_fp = pc::fopen(f_name, "ab")) == nullptr) {
+        file_error(f_name, errno);
+        return 0;
+    }
+    return 1;
+}
+
+void DOWNLOAD(const char* f_name) {
+    if (create_report(f_name) == 0) QUIT();
     if (HEXA_MODE() != 0 && DISP_FILE(f_name) != 0) exit_status = 0;
     QUIT();
 }
 
 int DISP_FILE(const char* f_name) {
     FILE* fp;
-    const char f_hexa[] = "tmp.hex";
 
     if ((fp = pc::fopen(f_hexa, "rb")) == nullptr) {
-        file_error();
+        file_error(f_hexa, errno);
         return 0;
     }
     if ((down_fp = pc::fopen(f_name, "w")) == nullptr) {
+        const int error = errno;
         std::fclose(fp);
-        file_error();
+        file_error(f_name, error);
         return 0;
     }
     reload_image(fp);
     cls();
     CUROFF();
+    errno = 0;
     for (int k = 0; k < MMC_COUNT; ++k) MMC_FUNC[k](TO_FILE);
     std::fclose(fp);
-    const bool written = std::ferror(down_fp) == 0;
+    const bool written = std::fflush(down_fp) == 0 && std::ferror(down_fp) == 0;
+    int error = written ? 0 : errno;
     const bool closed = std::fclose(down_fp) == 0;
+    if (written && !closed) error = errno;
     down_fp = nullptr;
     if (!written || !closed) {
-        file_error();
+        file_error(f_name, error);
         return 0;
     }
     return 1;

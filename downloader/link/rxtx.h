@@ -29,6 +29,9 @@ int is_error_chk_packet(const unsigned char* rx_buffer, unsigned long* start_add
                         unsigned long* end_addr);
 int HEXA_MODE();
 
+// Creates the report file when it does not exist, leaving an existing one as
+// it is; refuses the image file. 0 after the file-error lines.
+int create_report(const char* f_name);
 [[noreturn]] void DOWNLOAD(const char* f_name);
 int DISP_FILE(const char* f_name);
 

@@ -89,6 +89,12 @@ int disp_rxtx_data() {
     return 1;
 }
 
+void trace_byte(unsigned char byte) {
+    if (rxtx_open == 0 || rxtx_fp == nullptr) return;
+    if (byte == 0x02) std::fputc('\n', rxtx_fp);
+    std::fputs(tbuf, rxtx_fp);
+}
+
 int getfile_name() { return file_name_dialog(nullptr); }
 
 int getfile_name_disp() {

@@ -19,6 +19,8 @@ int ECHO();
 int DEL_KEY();
 uint16_t time_difference();
 int disp_rxtx_data();
+// While the trace file is on: a line break before a packet's start byte, then tbuf.
+void trace_byte(unsigned char byte);
 int getfile_name();
 int getfile_name_disp();
 int getfile_name_down();

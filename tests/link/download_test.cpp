@@ -30,6 +30,11 @@ using pabx_sim::FaultKind;
 using pc::machine::attribute;
 using pc::machine::clock_mode;
 using pc::machine::row_text;
+using namespace std::chrono_literals;
+
+constexpr long ANSWER_TICKS = 364;  // the 20-second answer time
+constexpr long SECOND = 19;         // a tick count just over a second
+constexpr uint64_t BLOCK_REPLY = 128 + 3;
 
 std::string image_text(const pabx_sim::Image& image) {
     return std::string(image.bytes().begin(), image.bytes().end());
@@ -83,6 +88,16 @@ protected:
     }
 
     std::string image() const { return image_text(sim->image()); }
+
+    // Rows 20 to 22 after a file failure: the three lines, then `named` in CN.
+    void expect_file_error(const std::string& named) {
+        EXPECT_EQ(row_text(20).substr(8, 43), "!!  ERROR MESSAGE : Cannot open input file.");
+        EXPECT_EQ(row_text(21).substr(10, 44), "                  Press any key to continue.");
+        EXPECT_EQ(attribute(20, 8), static_cast<uint8_t>(CR));
+        EXPECT_EQ(attribute(20, 10), static_cast<uint8_t>(CN));
+        EXPECT_EQ(row_text(22).substr(10, named.size() + 1), named + " ");
+        EXPECT_EQ(attribute(22, 10), static_cast<uint8_t>(CN));
+    }
 };
 
 TEST_F(Download, FetchesTheImageWithTheRequestsOfTheModel) {
@@ -152,7 +167,7 @@ TEST_F(Download, AnswerToARepetitionIsNotTakenForTheNextBlock) {
         pc::machine::advance_clock(364);  // no answer to the first sending
         eventually([this, block] { return sim->bytes_sent() >= 6 * block; });
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        pc::machine::advance_clock(19);   // then a quiet second
+        pc::machine::advance_clock(25 * SECOND);  // 25 s after the repetition, quiet since its answer
     });
     EXPECT_EQ(HEXA_MODE(), 1);
     line.join();
@@ -161,6 +176,69 @@ TEST_F(Download, AnswerToARepetitionIsNotTakenForTheNextBlock) {
     EXPECT_EQ(without_repeats(requests), clean_requests(built_model()));
     EXPECT_EQ(sendings_of(requests, 5), 2);
     EXPECT_EQ(requests.size(), static_cast<size_t>(REQUEST_COUNT + 1));
+}
+
+// The telephone system queues its answers, those to the first two sendings of
+// a block each 21 s late: the second comes when the next block could already
+// have been asked for.
+TEST_F(Download, QueuedLateAnswersAreNotTakenForTheNextBlock) {
+    start({fault(FaultKind::held, 4, 2)}, clock_mode::manual);
+    std::thread line([this] {
+        eventually([this] { return sim->requests().size() >= 4; });
+        pc::machine::advance_clock(ANSWER_TICKS);  // no answer to the first sending
+        eventually([this] { return sim->requests().size() >= 5; });
+        pc::machine::advance_clock(SECOND);  // 21 s after the first sending
+        sim->release();
+        eventually([this] { return sim->bytes_sent() >= 4 * BLOCK_REPLY; });
+        std::this_thread::sleep_for(50ms);
+        pc::machine::advance_clock(ANSWER_TICKS);  // 21 s after the repetition
+        eventually([this] { return sim->requests().size() >= 6; }, 300ms);
+        sim->release();
+        eventually([this] { return sim->bytes_sent() >= 5 * BLOCK_REPLY; });
+        std::this_thread::sleep_for(50ms);
+        pc::machine::advance_clock(4 * SECOND);  // 25 s after the repetition, quiet for a second
+    });
+    EXPECT_EQ(HEXA_MODE(), 1);
+    line.join();
+    EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image()));
+    const auto requests = sim->requests();
+    EXPECT_EQ(without_repeats(requests), clean_requests(built_model()));
+    EXPECT_EQ(sendings_of(requests, 4), 2);
+}
+
+// No answer to a block's first sending, the repetition answered at once: the
+// next block goes out 25 s after the repetition, 45 s after the first sending.
+TEST_F(Download, NoAnswerThenAnAnswerAtOnceCostsTheLateAnswerTimeOnly) {
+    start({fault(FaultKind::silent, 4)}, clock_mode::manual);
+    std::thread line([this] {
+        eventually([this] { return sim->requests().size() >= 4; });
+        pc::machine::advance_clock(ANSWER_TICKS);
+        eventually([this] { return sim->bytes_sent() >= 4 * BLOCK_REPLY; });
+        std::this_thread::sleep_for(50ms);
+        pc::machine::advance_clock(454);  // 24.95 s after the repetition
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(sim->requests().size(), 5u) << "the next block went out too early";
+        pc::machine::advance_clock(2);  // 25.05 s
+        EXPECT_TRUE(eventually([this] { return sim->requests().size() >= 6; }));
+    });
+    EXPECT_EQ(HEXA_MODE(), 1);
+    line.join();
+    EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image()));
+}
+
+TEST_F(Download, EscCancelsTheWaitForLateAnswers) {
+    start({fault(FaultKind::silent, 4)}, clock_mode::manual);
+    std::thread user([this] {
+        eventually([this] { return sim->requests().size() >= 4; });
+        pc::machine::advance_clock(ANSWER_TICKS);
+        eventually([this] { return sim->bytes_sent() >= 4 * BLOCK_REPLY; });
+        std::this_thread::sleep_for(50ms);
+        pc::machine::push_key(0x01, 27);
+    });
+    EXPECT_EQ(HEXA_MODE(), 0);
+    user.join();
+    EXPECT_EQ(sim->requests().size(), 5u);
+    EXPECT_EQ(read_file("tmp.hex"), "");
 }
 
 TEST_F(Download, FourFailuresEndWithNoConnection) {
@@ -212,6 +290,7 @@ TEST_F(Download, ImageFileThatCannotBeCreated) {
     EXPECT_EQ(attribute(20, 8), static_cast<uint8_t>(CR));
     EXPECT_EQ(attribute(20, 10), static_cast<uint8_t>(CN));
     EXPECT_EQ(attribute(21, 53), static_cast<uint8_t>(CN));
+    expect_file_error("tmp.hex: Is a directory");
     EXPECT_TRUE(sim->requests().empty());
 }
 
@@ -223,6 +302,54 @@ TEST_F(Download, ImageFileThatCannotBeWrittenIsNoSuccess) {
     EXPECT_EQ(sim->requests().size(), static_cast<size_t>(REQUEST_COUNT));
     EXPECT_EQ(row_text(20).substr(8, 43), "!!  ERROR MESSAGE : Cannot open input file.");
     EXPECT_NE(row_text(13).substr(10, 24), "DOWNLOADING successfully");
+}
+
+TEST_F(Download, ReportInAMissingDirectoryIsNamedAndNotCreated) {
+    start();
+    pc::machine::end_keys();
+    EXPECT_EQ(create_report("missing/report.txt"), 0);
+    expect_file_error("missing/report.txt: No such file or directory");
+    EXPECT_FALSE(file_exists("missing"));
+}
+
+TEST_F(Download, ReportThatNamesTheImageIsRefusedBeforeAnythingIsTouched) {
+    start();
+    pc::machine::end_keys();
+    ASSERT_EQ(mkdir("sub", 0755), 0);
+    for (const std::string name : {"tmp.hex", "./tmp.hex", "sub/../tmp.hex"}) {
+        EXPECT_EQ(create_report(name.c_str()), 0) << name;
+        expect_file_error(name + ": Is the memory image;");
+        EXPECT_FALSE(file_exists("tmp.hex")) << name;
+    }
+    EXPECT_EQ(create_report(dir.file("tmp.hex").c_str()), 0);
+    EXPECT_NE(row_text(22).find("/tmp.hex: Is the memory image;"), std::string::npos) << row_text(22);
+    {
+        std::FILE* f = std::fopen("tmp.hex", "wb");
+        std::fputs("an earlier image", f);
+        std::fclose(f);
+    }
+    ASSERT_EQ(link("tmp.hex", "hard.txt"), 0);
+    ASSERT_EQ(symlink("tmp.hex", "soft.txt"), 0);
+    for (const std::string name : {"tmp.hex", "hard.txt", "soft.txt"}) {
+        EXPECT_EQ(create_report(name.c_str()), 0) << name;
+        expect_file_error(name + ": Is the memory image;");
+        EXPECT_EQ(read_file("tmp.hex"), "an earlier image") << name;
+    }
+    EXPECT_TRUE(sim->requests().empty());
+}
+
+TEST_F(Download, ReportRunNamesTheFileItCannotOpen) {
+    start();
+    pc::machine::end_keys();
+    EXPECT_EQ(DISP_FILE("report.txt"), 0);
+    expect_file_error("tmp.hex: No such file or directory");
+    {
+        std::FILE* f = std::fopen("tmp.hex", "wb");
+        std::fclose(f);
+    }
+    ASSERT_EQ(mkdir("report", 0755), 0);
+    EXPECT_EQ(DISP_FILE("report"), 0);
+    expect_file_error("report: Is a directory");
 }
 
 TEST(PortFault, NamesTheDeviceOnTheScreen) {

@@ -1,11 +1,14 @@
 // Serial driver, port binding, the download's byte routines and the vectors.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 
 #include "console/sub.h"
 #include "link/rxtx.h"
+#include "link/rxtx_menus.h"
 #include "link/sio.h"
 #include "link/var.h"
 #include "platform/pc.h"
@@ -239,6 +242,42 @@ TEST_F(Line, ByteRoutinesRepaintTheStatusLines) {
 
     EXPECT_EQ(read_data(), 2);
     EXPECT_EQ(attribute(10, 10), static_cast<uint8_t>(CK));
+    flag_send = 0;
+}
+
+TEST_F(Line, ByteRoutinesWriteTheTraceFileOnlyWhileItIsOn) {
+    bind(0);
+    flag_send = 1;
+    rxtx_fp = std::tmpfile();
+    std::strcpy(tbuf, "<b>");
+    auto exchange = [this] {
+        for (uint8_t b : {0x02, 0x0A}) {
+            tx_data = b;
+            send_data();
+        }
+        com1.write({0x15, 0x02});
+        EXPECT_TRUE(delivered([] { return s_buffcnt.load() == 2; }));
+        read_data();
+        read_data();
+    };
+    auto trace = [this] {
+        std::fflush(rxtx_fp);
+        std::rewind(rxtx_fp);
+        std::string text;
+        for (int c; (c = std::fgetc(rxtx_fp)) != EOF;) text += static_cast<char>(c);
+        std::fseek(rxtx_fp, 0, SEEK_END);
+        return text;
+    };
+    exchange();
+    EXPECT_EQ(trace(), "");
+    rxtx_open = 1;
+    exchange();
+    EXPECT_EQ(trace(), "\n<b><b><b>\n<b>");
+    EXPECT_EQ(com1.read(4), (bytes{0x02, 0x0A, 0x02, 0x0A}));
+    rxtx_open = 0;
+    std::fclose(rxtx_fp);
+    rxtx_fp = nullptr;
+    tbuf[0] = '\0';
     flag_send = 0;
 }
 

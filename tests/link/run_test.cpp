@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,13 +25,16 @@ using pabx_sim::FaultKind;
 using pc::machine::clock_mode;
 using namespace std::chrono_literals;
 
-// Runs the downloader with `args` in a child, its COM1 on `com1`, keys at an end.
-int run(std::vector<std::string> args, const std::string& com1, clock_mode clock = clock_mode::skip_idle) {
+// Runs the downloader with `args` in a child, its COM1 on `com1`, keys at an
+// end after `esc` ESC presses.
+int run(std::vector<std::string> args, const std::string& com1, clock_mode clock = clock_mode::skip_idle,
+        int esc = 0) {
     return run_child([&] {
         // The child's standard output is the screen's fallback: keep the test log clean.
         const int null = ::open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         pc::machine::configure(test_settings(clock, com1));
+        for (int k = 0; k < esc; ++k) pc::machine::push_key(0x01, 27);
         pc::machine::end_keys();
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -87,6 +91,45 @@ TEST_F(Run, ASecondRunReplacesTheReport) {
     auto sim = simulator();
     EXPECT_EQ(run({"qv", "0", "report.txt"}, sim->device()), 0);
     EXPECT_EQ(read_file("report.txt").find("older"), std::string::npos);
+}
+
+// An earlier report, as the report run writes one: CR LF before every line.
+const std::string EARLIER_REPORT = "\r\n   MMC00: an earlier report\r\n   its last line";
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+TEST_F(Run, AnEarlierReportSurvivesEsc) {
+    write_file("report.txt", EARLIER_REPORT);
+    auto sim = simulator();
+    EXPECT_EQ(run({"qv", "0", "report.txt"}, sim->device(), clock_mode::skip_idle, 1), 1);
+    EXPECT_EQ(read_file("report.txt"), EARLIER_REPORT);
+    EXPECT_EQ(read_file("tmp.hex"), "");
+}
+
+TEST_F(Run, AnEarlierReportSurvivesNoConnection) {
+    write_file("report.txt", EARLIER_REPORT);
+    auto sim = simulator({fault(FaultKind::silent, 0, 0)});
+    EXPECT_EQ(run({"qv", "0", "report.txt"}, sim->device()), 1);
+    EXPECT_EQ(sim->requests().size(), 4u);
+    EXPECT_EQ(read_file("report.txt"), EARLIER_REPORT);
+}
+
+TEST_F(Run, ANewReportNameAfterEscIsAnEmptyFile) {
+    auto sim = simulator();
+    EXPECT_EQ(run({"qv", "0", "new.txt"}, sim->device(), clock_mode::skip_idle, 1), 1);
+    EXPECT_TRUE(file_exists("new.txt"));
+    EXPECT_EQ(read_file("new.txt"), "");
+}
+
+TEST_F(Run, AReportNamedLikeTheImageIsRefusedAndNothingIsSent) {
+    auto sim = simulator();
+    EXPECT_EQ(run({"qv", "0", "./tmp.hex"}, sim->device()), 1);
+    EXPECT_EQ(sim->bytes_received(), 0u);
+    EXPECT_TRUE(empty_dir(dir.path()));
 }
 
 TEST_F(Run, PortWordThatIsNoNumberSelectsCom1) {

@@ -202,6 +202,23 @@ TEST_F(SimulatorTest, LateTwiceHoldsTheReplyUntilTheRepetition) {
     EXPECT_EQ(sim->requests(), (std::vector<Request>{first, second, second, make_request(0x0100, 0x017F)}));
 }
 
+TEST_F(SimulatorTest, HeldRepliesAndThoseBehindThemGoOutInOrderWhenReleased) {
+    Options o;
+    o.faults.push_back(Fault{FaultKind::held, 1, 2});
+    start(o);
+    Request first = make_request(0x0000, 0x007F), second = make_request(0x0080, 0x00FF);
+    EXPECT_EQ(peer->ask(first, 131, 200ms), Bytes{});
+    EXPECT_EQ(peer->ask(first, 131, 200ms), Bytes{});
+    EXPECT_EQ(peer->ask(second, 131, 200ms), Bytes{}) << "queued behind the held ones";
+    sim->release();
+    EXPECT_EQ(peer->read(131, 5s), reply(0x0000, 0x007F));
+    EXPECT_EQ(peer->read(1, 200ms), Bytes{}) << "the second reply stays held";
+    sim->release();
+    EXPECT_EQ(peer->read(131, 5s), reply(0x0000, 0x007F));
+    EXPECT_EQ(peer->read(131, 5s), reply(0x0080, 0x00FF));
+    EXPECT_EQ(peer->ask(second, 131), reply(0x0080, 0x00FF)) << "answered at once again";
+}
+
 TEST_F(SimulatorTest, ThrottledExchangeTakesItsByteTimes) {
     Options o;
     o.baud = 9600;

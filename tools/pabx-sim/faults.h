@@ -16,6 +16,7 @@ enum class FaultKind {
     drop,          // leave out the reply's last `amount` bytes
     add,           // send `amount` FFh bytes after the reply
     late_twice,    // hold the reply until the next request arrives, then send it before that one's answer
+    held,          // keep the reply, and every later one behind it, until Simulator::release (not for parse_fault)
 };
 
 // Requests are numbered from 1 in the order they arrive; a request that arrives

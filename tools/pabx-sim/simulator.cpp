@@ -87,6 +87,7 @@ struct Simulator::State {
     ~State() {
         if (master >= 0) close(master);
         if (wake >= 0) close(wake);
+        if (poke >= 0) close(poke);
         if (log) std::fclose(log);
         if (transcript) std::fclose(transcript);
     }
@@ -97,12 +98,14 @@ struct Simulator::State {
     void handle(const Request& r, Nanos at);
     void finish(End how, std::string why = {});
     void send(std::vector<uint8_t> reply, Nanos at, int request, int sending, const std::string& faults);
+    void put(std::vector<uint8_t> reply, Nanos at, int request, int sending, const std::string& faults);
 
     const Image image;
     const Options options;
     std::string slave;
     int master = -1;
     int wake = -1;
+    int poke = -1;  // release() was called
     FILE* log = nullptr;
     FILE* transcript = nullptr;
     std::thread thread;
@@ -118,6 +121,15 @@ struct Simulator::State {
     int held_request = 0, held_sending = 0;
     std::string held_faults;
     FaultDraw draw;
+    struct Kept {
+        std::vector<uint8_t> reply;
+        Nanos at;
+        int request, sending;
+        std::string faults;
+        bool held;  // waits for release(); the others wait only for those before them
+    };
+    std::deque<Kept> kept;   // from the first held reply on, every reply in line order
+    uint64_t sent_kept = 0;  // held replies released so far
     Request last_request{};
     int request_number = 0, sending = 0;
     bool present = false;          // the slave side is open
@@ -130,6 +142,7 @@ struct Simulator::State {
     std::string error;
     std::vector<Request> requests;
     std::atomic<uint64_t> received{0}, sent{0};
+    std::atomic<uint64_t> releases{0};
 };
 
 void Simulator::State::finish(End end, std::string why) {
@@ -151,6 +164,15 @@ void Simulator::State::run() {
 
 void Simulator::State::send(std::vector<uint8_t> reply, Nanos at, int request, int sending,
                             const std::string& faults) {
+    if (!kept.empty()) {
+        kept.push_back({std::move(reply), at, request, sending, faults, false});
+        return;
+    }
+    put(std::move(reply), at, request, sending, faults);
+}
+
+void Simulator::State::put(std::vector<uint8_t> reply, Nanos at, int request, int sending,
+                           const std::string& faults) {
     if (transcript) {
         std::fprintf(transcript, "< %d %d %s %s\n", request, sending, faults.c_str(), hex_line(reply).c_str());
         std::fflush(transcript);
@@ -199,6 +221,9 @@ void Simulator::State::handle(const Request& r, Nanos at) {
         case FaultKind::drop: reply.resize(reply.size() - std::min<std::size_t>(f->amount, reply.size())); break;
         case FaultKind::add: reply.insert(reply.end(), f->amount, 0xFF); break;
         case FaultKind::late_twice: held = std::move(reply); break;
+        case FaultKind::held:
+            kept.push_back({std::move(reply), at, request_number, sending, "held", true});
+            return;
         }
         if (held) {
             std::tie(held_request, held_sending, held_faults) = std::tuple(request_number, sending, name_of(f->kind));
@@ -247,6 +272,12 @@ void Simulator::State::serve() {
             rx.pop_front();
             if (std::optional<Request> r = hunter.feed(in.byte)) handle(*r, in.due);
         }
+        while (!kept.empty() && (!kept.front().held || sent_kept < releases.load())) {
+            Kept& k = kept.front();
+            if (k.held) ++sent_kept;
+            put(std::move(k.reply), k.held ? now : k.at, k.request, k.sending, k.faults);
+            kept.pop_front();
+        }
         while (!tx.empty()) {
             Outgoing& o = tx.front();
             if (!tx_due) tx_due = tx_pacer.next(o.not_before);
@@ -284,7 +315,9 @@ void Simulator::State::serve() {
             wait = std::min(wait, idle_end - now);
         }
 
-        pollfd fds[2] = {{wake, POLLIN, 0}, {master, short(POLLIN | (blocked ? POLLOUT : 0)), 0}};
+        pollfd fds[3] = {{wake, POLLIN, 0},
+                         {master, short(POLLIN | (blocked ? POLLOUT : 0)), 0},
+                         {poke, POLLIN, 0}};
         if (!present) {
             // A closed slave side reports POLLHUP at once: look again a little later.
             timespec ts = to_timespec(std::min(wait, ABSENT_POLL));
@@ -293,11 +326,15 @@ void Simulator::State::serve() {
             wait = 0;
         }
         timespec ts = to_timespec(wait);
-        if (ppoll(fds, 2, &ts, nullptr) < 0) {
+        if (ppoll(fds, 3, &ts, nullptr) < 0) {
             if (errno == EINTR) continue;
             fail("cannot wait (ppoll)");
         }
         if (fds[0].revents) return finish(End::stopped);
+        if (fds[2].revents) {
+            uint64_t count;
+            [[maybe_unused]] ssize_t n = read(poke, &count, sizeof count);
+        }
         bool slave_open = !(fds[1].revents & (POLLHUP | POLLERR));
         if (fds[1].revents & POLLIN) take_input(monotonic_now(), slave_open);
         if (present && !slave_open) return finish(End::hangup);
@@ -309,7 +346,8 @@ Simulator::Simulator(Image image, Options options)
     : s_(std::make_unique<State>(std::move(image), std::move(options))) {
     s_->master = open_master(s_->slave);
     s_->wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (s_->wake < 0) fail("cannot create an event descriptor");
+    s_->poke = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (s_->wake < 0 || s_->poke < 0) fail("cannot create an event descriptor");
     if (!s_->options.log_path.empty()) {
         s_->log = std::fopen(s_->options.log_path.c_str(), "w");
         if (!s_->log)
@@ -332,6 +370,12 @@ void Simulator::stop() {
     uint64_t one = 1;
     [[maybe_unused]] ssize_t n = write(s_->wake, &one, sizeof one);  // an eventfd this new never fills
     s_->thread.join();
+}
+
+void Simulator::release() {
+    ++s_->releases;
+    uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = write(s_->poke, &one, sizeof one);
 }
 
 bool Simulator::wait(std::chrono::milliseconds timeout) {
