@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -38,7 +40,6 @@ ProgramRun run_on_terminal(const std::string& program, const std::vector<std::st
     int slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (slave < 0) throw std::runtime_error(std::string("cannot open ") + name + ": " + std::strerror(errno));
 
-    // Everything the child needs is made before fork: it may only exec then.
     std::vector<std::string> vars(env);
     for (char** e = environ; *e; ++e) {
         bool replaced = false;
@@ -61,16 +62,24 @@ ProgramRun run_on_terminal(const std::string& program, const std::vector<std::st
         }
     });
 
+    // A session of its own, in which opening the terminal makes it the controlling one.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, name, O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDERR_FILENO);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+
     ProgramRun run;
     auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        setsid();
-        ioctl(slave, TIOCSCTTY, 0);
-        for (int fd = 0; fd < 3; ++fd) dup2(slave, fd);
-        if (chdir(dir.c_str()) == 0) execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (failed != 0) pid = -1;
     if (pid > 0) {
         int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
         pollfd p{pidfd, POLLIN, 0};
@@ -89,6 +98,6 @@ ProgramRun run_on_terminal(const std::string& program, const std::vector<std::st
     screen.join();
     close(slave);
     close(master);
-    if (pid < 0) throw std::runtime_error(std::string("cannot start ") + program + ": " + std::strerror(errno));
+    if (failed != 0) throw std::runtime_error(std::string("cannot start ") + program + ": " + std::strerror(failed));
     return run;
 }

@@ -20,6 +20,7 @@ function(qv_add_model_test name)
     qv_use_model(${target} ${model})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/downloader ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${target} PRIVATE qv_entry_${model} qv_system_${model} ${T_LIBRARIES} GTest::gtest_main)
-    gtest_discover_tests(${target} TEST_PREFIX "${model}." DISCOVERY_TIMEOUT 30)
+    gtest_discover_tests(${target} TEST_PREFIX "${model}." DISCOVERY_TIMEOUT 30
+                         PROPERTIES TIMEOUT ${QV_TEST_TIMEOUT})
   endforeach()
 endfunction()

@@ -35,9 +35,6 @@ TdlgDown::TdlgDown(QWidget* parent) : QDialog(parent) {
   connect(OKBtn, &QPushButton::clicked, this, &TdlgDown::OKBtnClick);
   connect(CancelBtn, &QPushButton::clicked, this, &TdlgDown::CancelBtnClick);
 
-  SaveDialog1 = new QFileDialog(this);
-  SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-  SaveDialog1->setNameFilters({"Text file (*.txt)", "All file (*)"});
 
   auto* layout = new QGridLayout(this);
   layout->addWidget(Label1, 0, 0, 1, 2);
@@ -63,6 +60,11 @@ void TdlgDown::edtFileNameChange(const QString& text) {
 }
 
 void TdlgDown::btnBrowseClick() {
+  if (!SaveDialog1) {  // made when first used
+    SaveDialog1 = new QFileDialog(this);
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog1->setNameFilters({"Text file (*.txt)", "All file (*)"});
+  }
   if (SaveDialog1->exec() != QDialog::Accepted) return;
   const QStringList files = SaveDialog1->selectedFiles();
   if (files.isEmpty()) return;

@@ -19,7 +19,7 @@ public:
   QPushButton* OKBtn;  // "Download"
   QPushButton* CancelBtn;
   QPushButton* HelpBtn;
-  QFileDialog* SaveDialog1;
+  QFileDialog* SaveDialog1 = nullptr;  // made when first used
 
   static constexpr int MaxTypedLength = 12;  // typing only; Browse may put in a longer path
 

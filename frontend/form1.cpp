@@ -84,7 +84,7 @@ QStringList WrittenLinesOf(const QPlainTextEdit& page) {
   return lines;
 }
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), Printer(QPrinter::HighResolution) {
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setObjectName("Form1");
   setWindowTitle("VA-Roridu Database download program");
   setWindowIcon(QIcon(ProgramPicture(QSize(32, 32))));
@@ -96,21 +96,46 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), Printer(QPrinter::HighRes
   createStatusLine();
   createNotebook();
 
-  OpenDialog1 = new QFileDialog(this);
-  OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-  OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-  OpenDialog1->setNameFilters({"Text File (*.txt)", "All File (*)"});
-  SaveDialog1 = new QFileDialog(this);
-  SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-  SaveDialog1->setNameFilters({"Text file (*.txt)", "All file (*)"});
-  SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
-  PrintDialog1 = new QPrintDialog(&Printer, this);
-  PrintDialog1->setOption(QAbstractPrintDialog::PrintPageRange, false);  // all pages, always
-  FontDialog1 = new QFontDialog(this);
   FontDialogFont = QApplication::font();
   FontDialogFont.setPixelSize(13);
 
   FormCreate();
+}
+
+TForm1::~TForm1() { delete PrintDialog1; }  // before the printer it uses
+
+QFileDialog* TForm1::openDialog() {
+  if (!OpenDialog1) {
+    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog1->setNameFilters({"Text File (*.txt)", "All File (*)"});
+  }
+  return OpenDialog1;
+}
+
+QFileDialog* TForm1::saveDialog() {
+  if (!SaveDialog1) {
+    SaveDialog1 = new QFileDialog(this);
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog1->setNameFilters({"Text file (*.txt)", "All file (*)"});
+    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
+  }
+  return SaveDialog1;
+}
+
+QPrintDialog* TForm1::printDialog() {
+  if (!PrintDialog1) {
+    Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    PrintDialog1 = new QPrintDialog(Printer.get(), this);
+    PrintDialog1->setOption(QAbstractPrintDialog::PrintPageRange, false);  // all pages, always
+  }
+  return PrintDialog1;
+}
+
+QFontDialog* TForm1::fontDialog() {
+  if (!FontDialog1) FontDialog1 = new QFontDialog(this);
+  return FontDialog1;
 }
 
 void TForm1::createActions() {
@@ -253,13 +278,16 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::Open1Click() {
-  if (OpenDialog1->exec() != QDialog::Accepted) return;
-  const QString name = OpenDialog1->selectedFiles().value(0);
+  if (openDialog()->exec() != QDialog::Accepted) return;
+  OpenReportFile(OpenDialog1->selectedFiles().value(0));
+}
+
+bool TForm1::OpenReportFile(const QString& name) {
   QByteArray bytes;
   QString reason;
   if (!ReadReportFile(name, bytes, reason)) {
     ShowErrorBox(this, reason);
-    return;
+    return false;
   }
   const PageLines parts = SplitReport(bytes);
   for (int k = 0; k < PageCount; ++k) {
@@ -267,10 +295,11 @@ void TForm1::Open1Click() {
     page->setPlainText(
         FilledPage(parts[k], page->blockCount(), k == PageCount - 1).join('\n'));
   }
+  return true;
 }
 
 void TForm1::Save1Click() {
-  if (SaveDialog1->exec() != QDialog::Accepted) return;
+  if (saveDialog()->exec() != QDialog::Accepted) return;
   const QString name = SaveDialog1->selectedFiles().value(0);
   QPlainTextEdit* page = shownPage();
   QString reason;
@@ -288,26 +317,27 @@ void TForm1::Close1Click() {
 }
 
 void TForm1::Print1Click() {
-  if (PrintDialog1->exec() != QDialog::Accepted) return;
-  const QString where = Printer.outputFormat() == QPrinter::PdfFormat
-                            ? QString("the file %1").arg(Printer.outputFileName())
-                            : QString("the printer %1").arg(Printer.printerName());
+  if (printDialog()->exec() != QDialog::Accepted) return;
+  QPrinter& printer = *Printer;
+  const QString where = printer.outputFormat() == QPrinter::PdfFormat
+                            ? QString("the file %1").arg(printer.outputFileName())
+                            : QString("the printer %1").arg(printer.printerName());
   const QString failed =
       QString("Cannot print to %1: check that the printer is ready or that the file can be written.")
           .arg(where);
   QPainter painter;
-  if (!painter.begin(&Printer)) {
+  if (!painter.begin(&printer)) {
     ShowErrorBox(this, failed);
     return;
   }
   painter.setFont(PrinterFont(*Memo1));
   const QFontMetrics metrics = painter.fontMetrics();
-  const int height = Printer.height();
+  const int height = printer.height();
   int y = 0;
   for (const QPlainTextEdit* page : Pages()) {
     for (const QString& line : WrittenLinesOf(*page)) {
       if (y > 0 && y + metrics.height() > height) {
-        if (!Printer.newPage()) {
+        if (!printer.newPage()) {
           painter.end();
           ShowErrorBox(this, failed);
           return;
@@ -330,7 +360,7 @@ void TForm1::Copy1Click() { shownPage()->copy(); }
 void TForm1::Paste1Click() { shownPage()->paste(); }
 
 void TForm1::Font1Click() {
-  FontDialog1->setCurrentFont(FontDialogFont);
+  fontDialog()->setCurrentFont(FontDialogFont);
   if (FontDialog1->exec() != QDialog::Accepted) return;
   FontDialogFont = FontDialog1->selectedFont();
   for (QPlainTextEdit* page : Pages()) page->setFont(FontDialogFont);

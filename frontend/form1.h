@@ -6,6 +6,7 @@
 #include <QPrinter>
 
 #include <array>
+#include <memory>
 
 #include "report_pages.h"
 
@@ -23,6 +24,7 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
 public:
   explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
 
   QToolBar* Panel1;
   QStatusBar* Panel2;
@@ -54,14 +56,19 @@ public:
   QAction* DownloadtoFile1;
   QAction* About1;
 
-  QFileDialog* OpenDialog1;
-  QFileDialog* SaveDialog1;
-  QPrinter Printer;
-  QPrintDialog* PrintDialog1;
-  QFontDialog* FontDialog1;
+  // The common dialogs and the printer, each made when it is first used.
+  QFileDialog* OpenDialog1 = nullptr;
+  QFileDialog* SaveDialog1 = nullptr;
+  std::unique_ptr<QPrinter> Printer;
+  QPrintDialog* PrintDialog1 = nullptr;
+  QFontDialog* FontDialog1 = nullptr;
   QFont FontDialogFont;  // the font the font dialog last returned
 
   QString SavedFileName;
+
+  // Reads the report file into the nine pages; on failure, shows the error box and leaves the
+  // pages as they were.
+  bool OpenReportFile(const QString& name);
 
   // Memo0 to Memo8, in page order.
   std::array<QPlainTextEdit*, PageCount> Pages() const;
@@ -89,6 +96,10 @@ private:
   void createStatusLine();
   void createNotebook();
   QPlainTextEdit* shownPage() const;
+  QFileDialog* openDialog();
+  QFileDialog* saveDialog();
+  QPrintDialog* printDialog();
+  QFontDialog* fontDialog();
 };
 
 // The lines of a page; an empty last line is part of the list.

@@ -1,7 +1,5 @@
 #include "console/sub_pager.h"
 
-#include <unistd.h>
-
 #include <climits>
 #include <cstring>
 
@@ -72,7 +70,7 @@ void draw_row(const char* rec, int row, int width, int att) {
 void shell_prompt() {
     constexpr size_t PROMPT_DIR = 28;
     char dir[PATH_MAX];
-    if (::getcwd(dir, sizeof dir) == nullptr) std::strcpy(dir, "?");
+    if (pc::getcwd(dir, sizeof dir) == nullptr) std::strcpy(dir, "?");
     const size_t n = std::strlen(dir);
     if (n > PROMPT_DIR)
         pc::printf("...%s>", dir + n - (PROMPT_DIR - 3));

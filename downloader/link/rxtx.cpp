@@ -16,7 +16,7 @@
 #include "report/down_ut.h"
 #include "report/ramtbl2.h"
 
-std::atomic<uint16_t>* buffcnt;
+uint16_t* buffcnt;
 unsigned char (*rdbuff)();
 void (*rdpurge)();
 void (*SEND_FUNC)();
@@ -80,7 +80,7 @@ bool late_answers_passed(long last_sent) {
     long quiet_since = pc::clock();
     for (;;) {
         if (esc_pressed()) return false;
-        if (buffcnt->load() != 0) {
+        if (*buffcnt != 0) {
             rdpurge();
             quiet_since = pc::clock();
         } else if (seconds_passed(last_sent, LATE_ANSWER_SECONDS) &&
@@ -214,7 +214,7 @@ int read_data() {
 }
 
 void GET_MSG() {
-    if (buffcnt->load() != 0) read_data();
+    if (*buffcnt != 0) read_data();
 }
 
 void save_vector() {
@@ -318,7 +318,7 @@ int HEXA_MODE() {
             i = 0;
             for (;;) {
                 if (esc_pressed()) return 0;
-                if (buffcnt->load() != 0) {
+                if (*buffcnt != 0) {
                     rx_buffer[i] = static_cast<unsigned char>(read_data());
                     if (i == 0 && rx_buffer[i] == NAK_BYTE) {
                         pc::printf("\nRECEIVED NAK");

@@ -2,11 +2,10 @@
 // protocol, the image file and the report run.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 // The bound port; everything above the driver reaches the line through these.
-extern std::atomic<uint16_t>* buffcnt;  // unread count of the bound ring
+extern uint16_t* buffcnt;               // unread count of the bound ring
 extern unsigned char (*rdbuff)();       // takes the oldest unread byte
 extern void (*rdpurge)();               // drops every byte received so far
 extern void (*SEND_FUNC)();             // sends tx_data

@@ -4,7 +4,7 @@ unsigned char speed = 6;
 unsigned char tx_data;
 
 unsigned char s_buffer[RING_SIZE], ss_buffer[RING_SIZE];
-std::atomic<uint16_t> s_buffcnt{0}, ss_buffcnt{0};
+uint16_t s_buffcnt, ss_buffcnt;
 uint16_t head, tail, hhead, ttail;
 
 namespace {
@@ -43,38 +43,38 @@ void open(uint16_t base, uint8_t pic_mask) {
 uint16_t next(uint16_t pos) { return pos + 1 == RING_SIZE ? 0 : pos + 1; }
 
 // One byte per interrupt; a byte that finds the ring full is dropped.
-void receive(uint16_t base, unsigned char* ring, std::atomic<uint16_t>& count, uint16_t& write_pos) {
+void receive(uint16_t base, unsigned char* ring, uint16_t& count, uint16_t& write_pos) {
     pc::disable();
     if (pc::inportb(base + LSR) & LSR_DATA_READY) {
         unsigned char byte = pc::inportb(base + RBR);
-        if (count.load() < RING_SIZE) {
+        if (count < RING_SIZE) {
             ring[write_pos] = byte;
             write_pos = next(write_pos);
-            count.fetch_add(1);
+            ++count;
         }
     }
     pc::outportb(PIC_COMMAND, END_OF_INTERRUPT);
     pc::enable();
 }
 
-unsigned char take(const unsigned char* ring, std::atomic<uint16_t>& count, uint16_t& read_pos) {
+unsigned char take(const unsigned char* ring, uint16_t& count, uint16_t& read_pos) {
     unsigned char byte = 0;
     pc::disable();
-    if (count.load() != 0) {
+    if (count != 0) {
         byte = ring[read_pos];
         read_pos = next(read_pos);
-        count.fetch_sub(1);
+        --count;
     }
     pc::enable();
     return byte;
 }
 
 // Drops every byte received so far: those the UART and the line hold, then the ring.
-void purge(uint16_t base, std::atomic<uint16_t>& count, const uint16_t& write_pos, uint16_t& read_pos) {
+void purge(uint16_t base, uint16_t& count, const uint16_t& write_pos, uint16_t& read_pos) {
     pc::disable();
     pc::outportb(base + FCR, FCR_CLEAR_RECEIVE);
     read_pos = write_pos;
-    count.store(0);
+    count = 0;
     pc::enable();
 }
 
@@ -94,8 +94,7 @@ void send(uint16_t base) {
 
 void initial() {
     head = tail = hhead = ttail = 0;
-    s_buffcnt.store(0);
-    ss_buffcnt.store(0);
+    s_buffcnt = ss_buffcnt = 0;
 }
 
 void com1_open() { open(COM1_BASE, 0xEF); }

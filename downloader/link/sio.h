@@ -2,7 +2,6 @@
 // by its interrupt, and polled transmission.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "platform/pc.h"
@@ -12,10 +11,9 @@ inline constexpr uint16_t RING_SIZE = 1000;
 extern unsigned char speed;    // divisor latch low byte
 extern unsigned char tx_data;  // the byte the transmit routines send
 
-// Receive rings. The counts are read without the interrupt lock, so they are
-// atomic; the buffers and positions are changed only with interrupts off.
+// Receive rings: the handler adds, the read routines take with interrupts off.
 extern unsigned char s_buffer[RING_SIZE], ss_buffer[RING_SIZE];
-extern std::atomic<uint16_t> s_buffcnt, ss_buffcnt;
+extern uint16_t s_buffcnt, ss_buffcnt;
 extern uint16_t head, tail, hhead, ttail;
 
 void initial();

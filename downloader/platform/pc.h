@@ -77,6 +77,7 @@ int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));  // a
 FILE* fopen(const char* name, const char* mode);  // without "b": DOS text mode (LF <-> CR LF)
 int system(const char* command);   // through COMSPEC; the interpreter's own "cls" is built in
 void (*signal(int sig, void (*action)(int)))(int);
+char* getcwd(char* buf, int size);  // the current directory; nullptr when it does not fit or is unknown
 [[noreturn]] void exit(int status);  // flushes and closes the streams, hands the terminal back
 
 // A COM port whose device could not be opened: the reason, naming the device

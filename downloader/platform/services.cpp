@@ -11,11 +11,10 @@
 #include <optional>
 #include <string>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/addresses.h"
-#include "platform/core.h"
+#include "platform/computer.h"
+#include "platform/host.h"
+#include "platform/terminal.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/pc.h"
@@ -27,43 +26,32 @@ namespace pc::hw {
 namespace {
 
 std::mutex boot_lock;
-std::atomic<core*> machine_now{nullptr};
+std::atomic<computer*> machine_now{nullptr};
 std::optional<machine::settings> configured;
 
-// Installed with SA_RESETHAND: the signal raised again takes its default action.
-void restore_on_signal(int sig) {
+// For a fatal signal: the terminal and the serial devices as they were.
+void restore_now() {
     terminal::restore_now();
     termios_device::restore_all_now();
-    std::raise(sig);
 }
 
 void first_boot() {
     std::atexit([] { machine::power_off(); });
-    for (int sig : {SIGTERM, SIGHUP}) {
-        struct sigaction old{};
-        sigaction(sig, nullptr, &old);
-        if (old.sa_handler != SIG_DFL) continue;
-        struct sigaction restore{};
-        restore.sa_handler = restore_on_signal;
-        restore.sa_flags = SA_RESETHAND;
-        sigemptyset(&restore.sa_mask);
-        sigaction(sig, &restore, nullptr);
-    }
+    host::install_signal_handlers(restore_now);
 }
 
 }  // namespace
 
-core* running() { return machine_now.load(std::memory_order_acquire); }
+computer* running() { return machine_now.load(std::memory_order_acquire); }
 
-core& booted() {
-    if (core* c = running()) return *c;
+computer& booted() {
+    if (computer* c = running()) return *c;
     std::lock_guard l(boot_lock);
-    if (core* c = running()) return *c;
+    if (computer* c = running()) return *c;
     static bool once = (first_boot(), true);
     (void)once;
-    auto* c = new core(configured ? *configured : machine::from_environment());
+    auto* c = new computer(configured ? *configured : machine::from_environment());
     machine_now.store(c, std::memory_order_release);
-    c->start_delivery();
     return *c;
 }
 
@@ -96,7 +84,7 @@ const char* dos_path(const SREGS* segs, uint16_t dx) {
     return s;
 }
 
-void video_service(hw::core& c, REGS& r) {
+void video_service(hw::computer& c, REGS& r) {
     switch (r.h.ah) {
     case 0x01: c.vid.set_shape(r.x.cx); break;
     case 0x02: c.vid.set_cursor(r.h.dh, r.h.dl); break;
@@ -125,7 +113,7 @@ void video_service(hw::core& c, REGS& r) {
     }
 }
 
-void keyboard_service(hw::core& c, REGS& r) {
+void keyboard_service(hw::computer& c, REGS& r) {
     hw::pc_key k{};
     switch (r.h.ah) {
     case 0x00: k = c.wait_key(); break;
@@ -143,7 +131,7 @@ void keyboard_service(hw::core& c, REGS& r) {
     r.h.al = k.ch;
 }
 
-void dos_service(hw::core& c, REGS& r, SREGS* segs) {
+void dos_service(hw::computer& c, REGS& r, SREGS* segs) {
     auto fail = [&](int err) {
         r.x.ax = dos_error(err);
         r.x.cflag = 1;
@@ -170,10 +158,10 @@ void dos_service(hw::core& c, REGS& r, SREGS* segs) {
         break;
     }
     case 0x39:
-        if (::mkdir(dos_path(segs, r.x.dx), 0777) < 0) fail(errno);
+        if (int err = hw::host::make_directory(dos_path(segs, r.x.dx))) fail(err);
         break;
     case 0x3B:
-        if (::chdir(dos_path(segs, r.x.dx)) < 0) fail(errno);
+        if (int err = hw::host::change_directory(dos_path(segs, r.x.dx))) fail(err);
         break;
     default:
         r.x.ax = 1;  // invalid function
@@ -184,9 +172,10 @@ void dos_service(hw::core& c, REGS& r, SREGS* segs) {
 }
 
 // Services that only look, and so let a polling loop idle.
-bool passive_service(int intno, uint8_t ah) {
-    return (intno == 0x10 && (ah == 0x03 || ah == 0x0F)) || (intno == 0x16 && ah == 0x01) ||
-           (intno == 0x1A && ah == 0x00) || (intno == 0x21 && ah == 0x0B);
+hw::computer::call kind_of_service(int intno, uint8_t ah) {
+    bool looks = (intno == 0x10 && (ah == 0x03 || ah == 0x0F)) || (intno == 0x16 && ah == 0x01) ||
+                 (intno == 0x1A && ah == 0x00) || (intno == 0x21 && ah == 0x0B);
+    return looks ? hw::computer::call::looks : hw::computer::call::acts;
 }
 
 bool is_cls(const char* command) {
@@ -198,15 +187,15 @@ bool is_cls(const char* command) {
 }
 
 void write_failed() {
-    if (hw::core* c = hw::running()) c->critical_error();
+    if (hw::computer* c = hw::running()) c->critical_error();
 }
 
 }  // namespace
 
 int int86x(int intno, REGS* in, REGS* out, SREGS* segs) {
-    hw::core& c = booted();
+    hw::computer& c = booted();
     REGS r = *in;
-    c.enter(passive_service(intno, r.h.ah));
+    c.service_call(kind_of_service(intno, r.h.ah));
     r.x.cflag = 0;
     r.x.flags &= uint16_t(~carry_flag);
     switch (intno) {
@@ -243,42 +232,42 @@ uint16_t FP_SEG(const void* data) { return hw::data_address(data).seg; }
 uint16_t FP_OFF(const void* data) { return hw::data_address(data).off; }
 
 unsigned char* MK_FP(uint16_t seg, uint16_t off) {
-    booted().enter(true);
+    booted().service_call(hw::computer::call::looks);
     return hw::memory() + hw::linear(seg, off);
 }
 
 uint8_t inportb(uint16_t port) {
-    hw::core& c = booted();
-    c.enter(true);
+    hw::computer& c = booted();
+    c.service_call(hw::computer::call::looks);
     return c.port_in(port);
 }
 
 void outportb(uint16_t port, uint8_t value) {
-    hw::core& c = booted();
-    c.enter(false);
+    hw::computer& c = booted();
+    c.service_call(hw::computer::call::acts);
     c.port_out(port, value);
 }
 
 void disable() {
-    hw::core& c = booted();
-    c.enter(false);
+    hw::computer& c = booted();
+    c.service_call(hw::computer::call::acts);
     c.set_interrupt_flag(false);
 }
 
 void enable() {
-    hw::core& c = booted();
-    c.enter(false);
+    hw::computer& c = booted();
+    c.service_call(hw::computer::call::acts);
     c.set_interrupt_flag(true);
 }
 
 int kbhit() { return booted().key_poll(false) ? 1 : 0; }
 
 int getch() {
-    hw::core& c = booted();
+    hw::computer& c = booted();
     if (c.pending_scan >= 0) {
         int scan = c.pending_scan;
         c.pending_scan = -1;
-        c.enter(false);
+        c.service_call(hw::computer::call::acts);
         return scan;
     }
     hw::pc_key k = c.wait_key();
@@ -287,8 +276,8 @@ int getch() {
 }
 
 long clock() {
-    hw::core& c = booted();
-    c.enter(true);
+    hw::computer& c = booted();
+    c.service_call(hw::computer::call::looks);
     return long(c.tick_count());
 }
 
@@ -313,8 +302,8 @@ int printf(const char* format, ...) {
     }
     va_end(again);
 
-    hw::core& c = booted();
-    c.enter(false);
+    hw::computer& c = booted();
+    c.service_call(hw::computer::call::acts);
     for (int i = 0; i < n; ++i) {
         if (text[i] == '\n') c.console_write('\r');
         c.console_write(uint8_t(text[i]));
@@ -323,14 +312,14 @@ int printf(const char* format, ...) {
 }
 
 FILE* fopen(const char* name, const char* mode) {
-    booted().enter(false);
+    booted().service_call(hw::computer::call::acts);
     if (std::strchr(mode, 'b')) return std::fopen(name, (std::string(mode) + "e").c_str());  // close-on-exec
     return hw::open_text_stream(name, mode, write_failed);
 }
 
 int system(const char* command) {
-    hw::core& c = booted();
-    c.enter(false);
+    hw::computer& c = booted();
+    c.service_call(hw::computer::call::acts);
     if (!command) return 1;
     if (is_cls(command)) {
         c.vid.clear(0x07);
@@ -352,6 +341,14 @@ void exit(int status) {
 
 const char* serial_fault(int com) { return booted().serial_fault(com & 1); }
 
+char* getcwd(char* buf, int size) {
+    booted().service_call(hw::computer::call::looks);
+    const std::string dir = hw::host::current_directory();
+    if (dir.empty() || size <= 0 || dir.size() >= size_t(size)) return nullptr;
+    std::memcpy(buf, dir.c_str(), dir.size() + 1);
+    return buf;
+}
+
 }  // namespace pc
 
 namespace pc::machine {
@@ -365,7 +362,7 @@ settings from_environment() {
     s.com[0] = env("QV_COM1", "/dev/ttyS0");
     s.com[1] = env("QV_COM2", "/dev/ttyS1");
     s.lpt1 = env("QV_LPT1", "");
-    s.terminal = isatty(STDOUT_FILENO);
+    s.terminal = hw::host::output_is_terminal();
     if (env("QV_CLOCK", "") == "skip_idle") s.clock = clock_mode::skip_idle;
     return s;
 }

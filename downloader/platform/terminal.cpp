@@ -95,9 +95,8 @@ int terminal::colour_pair(uint8_t attribute, bool& bold) const {
 
 bool terminal::draw_due(std::chrono::steady_clock::time_point now) const { return now - last_draw_ >= draw_interval; }
 
-std::chrono::milliseconds terminal::until_due() const {
-    auto left = draw_interval - (std::chrono::steady_clock::now() - last_draw_);
-    return std::max(std::chrono::milliseconds(0), std::chrono::ceil<std::chrono::milliseconds>(left));
+std::chrono::nanoseconds terminal::until_due(std::chrono::steady_clock::time_point now) const {
+    return std::max(std::chrono::nanoseconds(0), draw_interval - (now - last_draw_));
 }
 
 bool terminal::stale(const unsigned char* page, int row, int column, uint16_t shape) const {
@@ -136,15 +135,20 @@ void terminal::draw(const unsigned char* page, int row, int column, uint16_t sha
 void terminal::read_keys(keyboard& into) {
     if (!reads_keys()) return;
     for (int c; (c = wgetch(stdscr)) != ERR;) {
-        if (c == KEY_RESIZE) {
-            clearok(curscr, TRUE);
-            shown_.clear();
-        } else if (c < 0x100) {
+        if (c < 0x100) {
             into.push(key_for_byte(uint8_t(c)));
         } else if (auto k = key_for_curses(c)) {
             into.push(*k);
         }
     }
+}
+
+void terminal::resize() {
+    if (state_ != state::drawing) return;
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resize_term(ws.ws_row, ws.ws_col);
+    clearok(curscr, TRUE);
+    shown_.clear();
 }
 
 void terminal::bell() {

@@ -25,11 +25,13 @@ public:
     // Whether the last draw is long enough ago for the next (drawing is throttled).
     bool draw_due() const { return draw_due(std::chrono::steady_clock::now()); }
     bool draw_due(std::chrono::steady_clock::time_point now) const;
-    std::chrono::milliseconds until_due() const;
+    std::chrono::nanoseconds until_due(std::chrono::steady_clock::time_point now) const;
     // Whether the terminal shows something else than this.
     bool stale(const unsigned char* page, int row, int column, uint16_t shape) const;
     // Keys typed so far, into the buffer.
     void read_keys(keyboard& into);
+    // The window changed its size: the next draw repaints the whole page.
+    void resize();
     void bell();
 
     // Hands the terminal to a child program and takes it back.

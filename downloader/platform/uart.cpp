@@ -8,10 +8,11 @@ machine::line_settings decode_line(unsigned divisor, uint8_t lcr) {
     machine::line_settings s{};
     s.divisor = divisor;
     s.baud = divisor ? 115200 / long(divisor) : 0;
-    s.data_bits = 5 + (lcr & 0x03);
-    s.stop_bits = (lcr & 0x04) ? 2 : 1;
+    using u = uart8250;
+    s.data_bits = 5 + (lcr & u::LCR_WORD_LENGTH);
+    s.stop_bits = (lcr & u::LCR_TWO_STOP_BITS) ? 2 : 1;
     static const char parity[] = {'O', 'E', 'M', 'S'};
-    s.parity = (lcr & 0x08) ? parity[(lcr >> 4) & 0x03] : 'N';
+    s.parity = (lcr & u::LCR_PARITY) ? parity[(lcr & u::LCR_PARITY_KIND) >> u::LCR_PARITY_KIND_SHIFT] : 'N';
     return s;
 }
 
@@ -33,7 +34,7 @@ uint8_t uart8250::read(int reg) {
         }
         return last_rx_;
     case IER: return dlab ? dlm_ : ier_;
-    case IIR_FCR: return (ier_ & 0x01) && !rx_.empty() ? 0x04 : 0x01;
+    case IIR_FCR: return (ier_ & IER_RECEIVED) && !rx_.empty() ? IIR_RECEIVED : IIR_NONE_PENDING;
     case LCR: return lcr_;
     case MCR: return mcr_;
     case LSR:
@@ -64,7 +65,7 @@ void uart8250::write(int reg, uint8_t value) {
             dlm_ = value;
             apply_line();
         } else {
-            ier_ = value & 0x0F;
+            ier_ = value & IER_ALL;
         }
         break;
     case IIR_FCR:
@@ -79,7 +80,7 @@ void uart8250::write(int reg, uint8_t value) {
         break;
     case MCR: {
         uint8_t old = mcr_;
-        mcr_ = value & 0x1F;
+        mcr_ = value & MCR_ALL;
         if ((old ^ mcr_) & (MCR_DTR | MCR_RTS)) device_->set_modem_lines(mcr_ & MCR_DTR, mcr_ & MCR_RTS);
         break;
     }
@@ -89,15 +90,36 @@ void uart8250::write(int reg, uint8_t value) {
     update_line(false);
 }
 
-bool uart8250::level() const { return (ier_ & 0x01) && (mcr_ & MCR_OUT2) && !rx_.empty(); }
+bool uart8250::receive_interrupt_on() const { return (ier_ & IER_RECEIVED) && (mcr_ & MCR_OUT2); }
+
+bool uart8250::level() const { return receive_interrupt_on() && released_ && !rx_.empty(); }
 
 void uart8250::update_line(bool pulse) {
+    if (rx_.empty()) released_ = false;
     bool now = level();
     if (now && (!level_ || pulse)) request_ = true;
     level_ = now;
 }
 
-size_t uart8250::pull() {
+// A little more than the time of one character (10 bits) at the programmed speed.
+std::chrono::nanoseconds uart8250::quiet_time() const {
+    const unsigned divisor = unsigned(dlm_) << 8 | dll_;
+    const auto character = std::chrono::nanoseconds(int64_t(divisor ? divisor : 1) * 10 * 1'000'000'000 / 115200);
+    return character + character / 8;
+}
+
+void uart8250::release_when_quiet(time_point now) {
+    if (released_ || rx_.empty() || now - last_arrival_ < quiet_time()) return;
+    released_ = true;
+    update_line(false);
+}
+
+std::optional<uart8250::time_point> uart8250::release_time() const {
+    if (released_ || rx_.empty()) return std::nullopt;
+    return last_arrival_ + quiet_time();
+}
+
+size_t uart8250::pull(time_point now) {
     if (!device_ || gone_) return 0;
     uint8_t buf[512];
     size_t added = 0;
@@ -109,6 +131,10 @@ size_t uart8250::pull() {
         rx_.insert(rx_.end(), buf, buf + n);
         added += size_t(n);
         if (n < room) break;  // a short read took all there was
+    }
+    if (added) {
+        last_arrival_ = now;
+        if (rx_.size() >= fifo_trigger) released_ = true;
     }
     update_line(false);
     return added;
@@ -128,7 +154,7 @@ void uart8250::flush_transmitter() {
 }
 
 void uart8250::apply_line() {
-    std::pair<unsigned, uint8_t> now{unsigned(dlm_) << 8 | dll_, uint8_t(lcr_ & 0x7F)};
+    std::pair<unsigned, uint8_t> now{unsigned(dlm_) << 8 | dll_, uint8_t(lcr_ & ~LCR_DLAB)};
     if (applied_ == now) return;
     applied_ = now;
     device_->apply(now.first, now.second);

@@ -1,6 +1,7 @@
 // The 8250 UART of one COM port: its register file in front of a serial device.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -13,38 +14,55 @@ namespace pc::hw {
 class uart8250 {
 public:
     enum reg { RBR_THR = 0, IER = 1, IIR_FCR = 2, LCR = 3, MCR = 4, LSR = 5, MSR = 6, SCR = 7 };
-    static constexpr uint8_t LCR_DLAB = 0x80;
-    static constexpr uint8_t MCR_DTR = 0x01, MCR_RTS = 0x02, MCR_OUT2 = 0x08;
+    static constexpr uint8_t LCR_WORD_LENGTH = 0x03, LCR_TWO_STOP_BITS = 0x04, LCR_PARITY = 0x08,
+                             LCR_PARITY_KIND = 0x30, LCR_DLAB = 0x80;
+    static constexpr int LCR_PARITY_KIND_SHIFT = 4;
+    static constexpr uint8_t IER_RECEIVED = 0x01, IER_ALL = 0x0F;
+    static constexpr uint8_t IIR_NONE_PENDING = 0x01, IIR_RECEIVED = 0x04;
+    static constexpr uint8_t MCR_DTR = 0x01, MCR_RTS = 0x02, MCR_OUT2 = 0x08, MCR_ALL = 0x1F;
     static constexpr uint8_t LSR_DR = 0x01, LSR_THRE = 0x20, LSR_TEMT = 0x40;
     static constexpr uint8_t FCR_CLEAR_RX = 0x02;
 
     // Puts a device behind the UART; without one the UART is absent and reads FFh.
     void attach(std::unique_ptr<serial_device> device);
-    bool present() const { return device_ != nullptr; }
 
     uint8_t read(int reg);
     void write(int reg, uint8_t value);
 
-    // The interrupt line towards the 8259 is high while a received byte waits,
+    // The interrupt line towards the 8259 is high while received bytes wait,
     // IER allows it and OUT2 connects the line. The 8259 takes a rising edge as
     // a request; taking a byte while more wait makes a new edge.
+    //
+    // Received bytes gather as in a FIFO: the line rises once `fifo_trigger`
+    // bytes wait, or when the line has been quiet for a little more than a
+    // character time after the last one; it then stays up until every byte
+    // has been taken.
     bool requesting() const { return request_ && level_; }
     // The 8259 has taken the request.
     void acknowledge() { request_ = false; }
 
+    using time_point = std::chrono::steady_clock::time_point;
     // Moves received bytes from the device into the UART; how many. A device
     // whose line has gone (end of file, EIO) is not read again.
-    size_t pull();
+    size_t pull(time_point now);
+    // Lets the bytes gathered go once the line has been quiet long enough.
+    void release_when_quiet(time_point now);
+    // When the gathered bytes go if nothing more arrives; nothing when none waits.
+    std::optional<time_point> release_time() const;
     // Whether the device should be waited on for received bytes.
     bool wants_input() const;
+    // Whether the receive interrupt can reach the 8259 (IER and OUT2).
+    bool receive_interrupt_on() const;
     int descriptor() const { return device_ ? device_->descriptor() : -1; }
     machine::line_settings line() const;
     const char* fault() const { return device_ ? device_->fault() : nullptr; }
 
 private:
     static constexpr size_t rx_limit = 4096;  // bytes held before the device is left to buffer
+    static constexpr size_t fifo_trigger = 8;
 
     bool level() const;
+    std::chrono::nanoseconds quiet_time() const;
     void update_line(bool pulse);
     void flush_transmitter();
     void apply_line();
@@ -57,6 +75,8 @@ private:
     uint8_t ier_ = 0, lcr_ = 0, mcr_ = 0, scr_ = 0, dll_ = 0, dlm_ = 0;
     std::optional<std::pair<unsigned, uint8_t>> applied_;
     bool level_ = false, request_ = false;
+    bool released_ = false;  // the gathered bytes raise the line
+    time_point last_arrival_{};
 };
 
 }  // namespace pc::hw

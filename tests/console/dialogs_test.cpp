@@ -66,7 +66,7 @@ TEST_F(Dialogs, KeyWaitPumpsTheBoundRingOnlyWhileSending) {
     s_buffcnt = 2;
     keys(typed("q"));
     EXPECT_EQ(WAITING(), 0x10);
-    EXPECT_EQ(s_buffcnt.load(), 2) << "nothing is taken while no download talks";
+    EXPECT_EQ(s_buffcnt, 2) << "nothing is taken while no download talks";
 
     reboot();
     s_buffer[0] = 0x41;
@@ -76,7 +76,7 @@ TEST_F(Dialogs, KeyWaitPumpsTheBoundRingOnlyWhileSending) {
     flag_send = 1;
     keys(typed("q"));
     EXPECT_EQ(WAITING(), 0x10);
-    EXPECT_EQ(s_buffcnt.load(), 1) << "one byte per turn of the wait";
+    EXPECT_EQ(s_buffcnt, 1) << "one byte per turn of the wait";
     flag_send = 0;
 }
 

@@ -102,15 +102,20 @@ TEST(VideoMode, MonochromeDrawsOnItsOwnPage) {
     EXPECT_EQ(row_text(1).substr(0, 4), "mono");
 }
 
+// Starts with the video mode given and sets the video memory.
+int video_mode_child(const std::vector<std::string>& args) {
+    auto s = test_settings();
+    s.video_mode = std::stoi(args.at(0));
+    pc::machine::configure(s);
+    set_video_ram();
+    return 99;  // not reached
+}
+
+const bool registered = register_child("video mode", video_mode_child);
+
 TEST(VideoMode, AnOtherModeEndsTheProgramBeforeDrawing) {
     for (int mode : {0, 2}) {
-        const int status = run_child([mode] {
-            auto s = test_settings();
-            s.video_mode = mode;
-            pc::machine::configure(s);
-            set_video_ram();
-            _exit(99);  // not reached
-        });
+        const int status = run_child("video mode", {std::to_string(mode)});
         EXPECT_EQ(status, 1) << "mode " << mode;
     }
 }

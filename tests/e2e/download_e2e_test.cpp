@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,6 +23,8 @@
 #include "simulator.h"
 #include "support/pty_line.h"
 #include "support/rig.h"
+
+extern char** environ;
 
 namespace {
 
@@ -34,37 +40,57 @@ struct program_run {
 };
 
 // Runs the downloader with `args`; `com1`/`com2` name its devices. While it
-// runs, `meanwhile` gets the write end of its standard input.
+// runs, `meanwhile` gets the write end of its standard input. A program still
+// running after a minute is killed (status -1).
 program_run run_program(const std::vector<std::string>& args, const std::string& com1,
                         const std::string& com2 = "/nonexistent/qv-com2",
                         const std::function<void(int)>& meanwhile = {}) {
+    std::vector<std::string> env{"QV_COM1=" + com1, "QV_COM2=" + com2};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "QV_COM1=", 8) != 0 && std::strncmp(*e, "QV_COM2=", 8) != 0) env.emplace_back(*e);
+    std::vector<std::string> words{QV_PROGRAM};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv, envp;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    for (std::string& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+
     int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(in[0], STDIN_FILENO);
-        dup2(out[1], STDOUT_FILENO);
-        dup2(out[1], STDERR_FILENO);
-        close(in[1]);
-        close(out[0]);
-        setenv("QV_COM1", com1.c_str(), 1);
-        setenv("QV_COM2", com2.c_str(), 1);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(QV_PROGRAM));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(QV_PROGRAM, argv.data());
-        _exit(127);
-    }
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, QV_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);
+    if (failed != 0) {
+        close(in[1]);
+        close(out[0]);
+        throw std::runtime_error(std::string("cannot start " QV_PROGRAM ": ") + std::strerror(failed));
+    }
     if (meanwhile) meanwhile(in[1]);
     close(in[1]);
 
     program_run result;
-    char chunk[4096];
-    ssize_t n;
-    while ((n = read(out[0], chunk, sizeof chunk)) > 0) result.output.append(chunk, n);
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd p{out[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) == 0) {
+            kill(pid, SIGKILL);
+            break;
+        }
+        char chunk[4096];
+        const ssize_t n = read(out[0], chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        result.output.append(chunk, n);
+    }
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -169,11 +195,15 @@ TEST_F(EndToEnd, FourRefusalsAreNoConnection) {
 
 TEST_F(EndToEnd, EscWhileWaitingCancels) {
     auto sim = simulator({parsed("silent@3xall")});
+    std::chrono::steady_clock::time_point pressed;
     const auto run = run_program({"0", "report.txt"}, sim->device(), "/nonexistent/qv-com2", [&](int keys) {
         eventually([&] { return sim->requests().size() >= 3; }, 10s);
         const char esc = 27;
+        pressed = std::chrono::steady_clock::now();
         ASSERT_EQ(write(keys, &esc, 1), 1);
     });
+    // At once, not after the 20-second answer time.
+    EXPECT_LT(std::chrono::steady_clock::now() - pressed, 5s);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(sim->requests().size(), 3u);
     EXPECT_EQ(read_file("report.txt"), "");

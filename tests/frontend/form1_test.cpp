@@ -114,6 +114,11 @@ void Form1Test::startsWithItsDefaults() {
   QVERIFY(font.bold());
   QCOMPARE(font.pixelSize(), 13);
 
+  // The common dialogs are made when first used, not at start-up.
+  QVERIFY(Form1->findChildren<QFileDialog*>().isEmpty());
+  QVERIFY(Form1->findChildren<QPrintDialog*>().isEmpty());
+  QVERIFY(Form1->findChildren<QFontDialog*>().isEmpty());
+
   QCOMPARE(DownloaderName, "qv_5170 ");
   QCOMPARE(PortArgument, "0 ");
   QCOMPARE(Form1->lblProduct->text(), "QV-5170H");

@@ -60,18 +60,18 @@ TEST_F(Line, RingKeepsUnreadBytesWhenFullAndWrapsAtByte1001) {
     bind(0);
     const bytes first = pattern(RING_SIZE);
     com1.write(first);
-    ASSERT_TRUE(delivered([] { return s_buffcnt.load() == RING_SIZE; }));
+    ASSERT_TRUE(delivered([] { return s_buffcnt == RING_SIZE; }));
 
     // A byte that does not fit is dropped; nothing unread is overwritten.
     const auto before = pc::machine::interrupts_delivered(0);
     com1.write({0xAA});
     ASSERT_TRUE(delivered([&] { return pc::machine::interrupts_delivered(0) > before; }));
-    EXPECT_EQ(s_buffcnt.load(), RING_SIZE);
+    EXPECT_EQ(s_buffcnt, RING_SIZE);
     EXPECT_EQ(s_buffer[0], first[0]);
 
     EXPECT_EQ(s_rdbuff(), first[0]);
     com1.write({0xBB});
-    ASSERT_TRUE(delivered([] { return s_buffcnt.load() == RING_SIZE; }));
+    ASSERT_TRUE(delivered([] { return s_buffcnt == RING_SIZE; }));
     EXPECT_EQ(s_buffer[0], 0xBB);  // the 1001st byte stored lands at the first byte
     EXPECT_EQ(head, 1);
 
@@ -80,19 +80,19 @@ TEST_F(Line, RingKeepsUnreadBytesWhenFullAndWrapsAtByte1001) {
     EXPECT_EQ(tail, 1);
 
     EXPECT_EQ(s_rdbuff(), 0);  // empty: nothing changes
-    EXPECT_EQ(s_buffcnt.load(), 0);
+    EXPECT_EQ(s_buffcnt, 0);
     EXPECT_EQ(tail, 1);
 }
 
 TEST_F(Line, PurgeDropsTheRingAndWhatTheLineHolds) {
     bind(1);
     com2.write(pattern(10));
-    ASSERT_TRUE(delivered([] { return ss_buffcnt.load() == 10; }));
+    ASSERT_TRUE(delivered([] { return ss_buffcnt == 10; }));
     ss_rdpurge();
-    EXPECT_EQ(ss_buffcnt.load(), 0);
+    EXPECT_EQ(ss_buffcnt, 0);
     EXPECT_EQ(ttail, hhead);
     com2.write({0x42});
-    ASSERT_TRUE(delivered([] { return ss_buffcnt.load() == 1; }));
+    ASSERT_TRUE(delivered([] { return ss_buffcnt == 1; }));
     EXPECT_EQ(ss_rdbuff(), 0x42);
 }
 
@@ -176,7 +176,7 @@ TEST_P(Binding, TheSelectedPortCarriesTheBytes) {
     EXPECT_EQ(pc::inportb(0x21) & (com == 0 ? 0x10 : 0x08), 0);
 
     bound.write({0x11, 0x22});
-    ASSERT_TRUE(delivered([] { return buffcnt->load() == 2; }));
+    ASSERT_TRUE(delivered([] { return *buffcnt == 2; }));
     EXPECT_EQ(rdbuff(), 0x11);
     EXPECT_EQ(rdbuff(), 0x22);
 
@@ -208,13 +208,13 @@ TEST_F(Line, SendingToADeviceThatTakesNothingGivesUp) {
 TEST_F(Line, ByteRoutinesDoNothingWhileNotSending) {
     bind(0);
     com1.write({1, 2});
-    ASSERT_TRUE(delivered([] { return s_buffcnt.load() == 2; }));
+    ASSERT_TRUE(delivered([] { return s_buffcnt == 2; }));
     tx_data = 0x41;
     send_data();
     read_data();
     GET_MSG();
     EXPECT_TRUE(com1.read(1, 100ms).empty());
-    EXPECT_EQ(s_buffcnt.load(), 2);
+    EXPECT_EQ(s_buffcnt, 2);
     EXPECT_EQ(row_text(10), std::string(80, ' '));
     EXPECT_EQ(row_text(11), std::string(80, ' '));
 }
@@ -223,10 +223,10 @@ TEST_F(Line, ByteRoutinesRepaintTheStatusLines) {
     bind(0);
     flag_send = 1;
     com1.write({1, 2});
-    ASSERT_TRUE(delivered([] { return s_buffcnt.load() == 2; }));
+    ASSERT_TRUE(delivered([] { return s_buffcnt == 2; }));
 
     GET_MSG();  // takes exactly one byte and drops it
-    EXPECT_EQ(s_buffcnt.load(), 1);
+    EXPECT_EQ(s_buffcnt, 1);
     EXPECT_EQ(row_text(10).substr(10, 18), "DOWNLOADING.......");
     EXPECT_EQ(row_text(11).substr(10, 23), "Press ESC key to cancel");
     EXPECT_EQ(attribute(10, 10), static_cast<uint8_t>(CK));
@@ -256,7 +256,7 @@ TEST_F(Line, ByteRoutinesWriteTheTraceFileOnlyWhileItIsOn) {
             send_data();
         }
         com1.write({0x15, 0x02});
-        EXPECT_TRUE(delivered([] { return s_buffcnt.load() == 2; }));
+        EXPECT_TRUE(delivered([] { return s_buffcnt == 2; }));
         read_data();
         read_data();
     };

@@ -2,7 +2,6 @@
 // shutdown and the exit status.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,22 +24,28 @@ using pabx_sim::FaultKind;
 using pc::machine::clock_mode;
 using namespace std::chrono_literals;
 
+// The downloader in a process of its own: args are COM1's device, the clock
+// ("real" or "skip_idle"), the number of ESC presses and the command line;
+// keys at an end after the ESC presses.
+int downloader_child(const std::vector<std::string>& args) {
+    pc::machine::configure(test_settings(args[1] == "real" ? clock_mode::real : clock_mode::skip_idle, args[0]));
+    for (int k = std::stoi(args[2]); k > 0; --k) pc::machine::push_key(0x01, 27);
+    pc::machine::end_keys();
+    std::vector<std::string> words(args.begin() + 3, args.end());
+    std::vector<char*> argv;
+    for (auto& a : words) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return downloader_main(static_cast<int>(words.size()), argv.data());
+}
+
+const bool registered = register_child("downloader", downloader_child);
+
 // Runs the downloader with `args` in a child, its COM1 on `com1`, keys at an
 // end after `esc` ESC presses.
 int run(std::vector<std::string> args, const std::string& com1, clock_mode clock = clock_mode::skip_idle,
         int esc = 0) {
-    return run_child([&] {
-        // The child's standard output is the screen's fallback: keep the test log clean.
-        const int null = ::open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        pc::machine::configure(test_settings(clock, com1));
-        for (int k = 0; k < esc; ++k) pc::machine::push_key(0x01, 27);
-        pc::machine::end_keys();
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        _exit(downloader_main(static_cast<int>(args.size()), argv.data()));
-    });
+    args.insert(args.begin(), {com1, clock == clock_mode::real ? "real" : "skip_idle", std::to_string(esc)});
+    return run_child("downloader", args);
 }
 
 std::unique_ptr<pabx_sim::Simulator> simulator(std::vector<pabx_sim::Fault> faults = {}) {

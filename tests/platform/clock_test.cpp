@@ -1,5 +1,6 @@
 // The BIOS tick count and the clock modes.
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -42,13 +43,19 @@ TEST_F(ticks, a_kbhit_wait_wakes_when_the_clock_is_advanced) {
     timer.join();
 }
 
-TEST_F(ticks, real_clock_moves_the_count_in_memory) {
+// 18.2 ticks per second of the monotonic clock: neither faster nor slower.
+TEST_F(ticks, real_clock_ticks_18_2_times_a_second) {
     boot(settings_for_test(clock_mode::real));
     unsigned char* t_ptr = pc::MK_FP(0, 0x46C);
-    uint32_t before = tick_memory(t_ptr);
-    usleep(300000);
+    const auto began = std::chrono::steady_clock::now();
+    const uint32_t before = tick_memory(t_ptr);
+    usleep(1100000);
     pc::kbhit();  // any service call refreshes the count
-    EXPECT_GE(tick_memory(t_ptr) - before, 3u);
+    const uint32_t after = tick_memory(t_ptr);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const double expected = seconds * 1193180.0 / 65536.0;
+    EXPECT_GE(double(after - before), expected - 2.0) << seconds << " s";
+    EXPECT_LE(double(after - before), expected + 1.0) << seconds << " s";
     EXPECT_EQ(long(tick_memory(t_ptr)), pc::clock());
 }
 

@@ -8,7 +8,7 @@ namespace {
 using pc::inportb;
 using pc::outportb;
 
-// What the test handler saw; it runs on the delivery thread with the CPU held.
+// What the test handler saw; it runs inside the test's service calls.
 std::string received;
 bool send_eoi = true;
 int critical_calls = 0;
@@ -113,7 +113,7 @@ TEST_F(interrupts, masked_irq_waits_for_unmasking) {
     ASSERT_TRUE(byte_waits());
     EXPECT_EQ(delivered(), 0u);
     unmask();
-    EXPECT_EQ(received, "M");
+    EXPECT_TRUE(poll_until([] { return received == "M"; }));
 }
 
 TEST_F(interrupts, no_delivery_without_out2_or_ier) {
@@ -124,14 +124,14 @@ TEST_F(interrupts, no_delivery_without_out2_or_ier) {
     ASSERT_TRUE(byte_waits());
     EXPECT_EQ(delivered(), 0u);
     outportb(0x3FC, 0x0B);
-    EXPECT_EQ(received, "O");
+    EXPECT_TRUE(poll_until([] { return received == "O"; }));
 
     outportb(0x3F9, 0x00);
     pty.send("I");
     ASSERT_TRUE(byte_waits());
     EXPECT_EQ(delivered(), 1u);
     outportb(0x3F9, 0x01);
-    EXPECT_EQ(received, "OI");
+    EXPECT_TRUE(poll_until([] { return received == "OI"; }));
 }
 
 TEST_F(interrupts, interrupt_flag_off_holds_delivery) {
@@ -143,7 +143,7 @@ TEST_F(interrupts, interrupt_flag_off_holds_delivery) {
     ASSERT_TRUE(byte_waits());
     EXPECT_EQ(delivered(), 0u);
     pc::enable();
-    EXPECT_EQ(received, "F");
+    EXPECT_TRUE(poll_until([] { return received == "F"; }));
 }
 
 TEST_F(interrupts, next_byte_waits_for_end_of_interrupt) {

@@ -1,16 +1,23 @@
 #include "support/rig.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+extern char** environ;
 
 pc::machine::settings test_settings(pc::machine::clock_mode clock, const std::string& com1,
                                     const std::string& com2) {
@@ -40,13 +47,73 @@ temp_dir::~temp_dir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-int run_child(const std::function<void()>& body, std::chrono::milliseconds timeout) {
-    const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        body();
-        _exit(0);
+namespace {
+
+constexpr char CHILD_VARIABLE[] = "QV_RIG_CHILD";
+
+std::map<std::string, child_body>& children() {
+    static std::map<std::string, child_body> all;
+    return all;
+}
+
+// The arguments this process was started with, after its name.
+std::vector<std::string> own_arguments() {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::vector<std::string> args;
+    for (std::string a; std::getline(in, a, '\0');) args.push_back(a);
+    if (!args.empty()) args.erase(args.begin());
+    return args;
+}
+
+// In a process that run_child started, runs its body before any test and ends.
+class child_environment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const char* name = std::getenv(CHILD_VARIABLE);
+        if (name == nullptr) return;
+        const auto body = children().find(name);
+        if (body == children().end()) {
+            std::fprintf(stderr, "no child body \"%s\" in this test program\n", name);
+            _exit(127);
+        }
+        _exit(body->second(own_arguments()));
     }
+};
+
+[[maybe_unused]] ::testing::Environment* const child_setup =
+    ::testing::AddGlobalTestEnvironment(new child_environment);
+
+}  // namespace
+
+bool register_child(const char* name, child_body body) {
+    children()[name] = body;
+    return true;
+}
+
+int run_child(const char* name, const std::vector<std::string>& args, std::chrono::milliseconds timeout) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> env{std::string(CHILD_VARIABLE) + "=" + name};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, CHILD_VARIABLE, sizeof CHILD_VARIABLE - 1) != 0 ||
+            (*e)[sizeof CHILD_VARIABLE - 1] != '=')
+            env.emplace_back(*e);
+    std::vector<std::string> words{self};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv, envp;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    for (std::string& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) throw std::runtime_error("cannot start " + self + ": " + std::strerror(failed));
+
     const auto end = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         int status = 0;

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -35,9 +35,20 @@ private:
     std::string path_, previous_;
 };
 
-// Runs `body` in a child process; its exit status, or -1 if it did not exit
-// by itself within `timeout` (it is then killed).
-int run_child(const std::function<void()>& body,
+// Code that a test runs in a process of its own: `args` as run_child got them;
+// the result is the exit status.
+using child_body = int (*)(const std::vector<std::string>& args);
+
+// Registers `body` under `name`, at static initialisation:
+//   const bool registered = register_child("name", body);
+bool register_child(const char* name, child_body body);
+
+// Runs the body registered as `name` with `args` in a new process of this test
+// program, started with posix_spawn (never a fork that runs on in a copy of a
+// parent whose other threads may hold locks), with standard input and output
+// on /dev/null; its exit status, or -1 if it did not exit by itself within
+// `timeout` (it is then killed).
+int run_child(const char* name, const std::vector<std::string>& args = {},
               std::chrono::milliseconds timeout = std::chrono::milliseconds(20000));
 
 std::string read_file(const std::string& path);

@@ -1,0 +1,433 @@
+#include "platform/computer.h"
+
+#include <algorithm>
+
+#include "platform/addresses.h"
+#include "platform/memory.h"
+#include "platform/termios_device.h"
+
+namespace pc::hw {
+
+namespace {
+
+// The machine's own handlers, where the vectors point after boot.
+void default_return(REGS&) {}
+void default_hardware(REGS&) { outportb(0x20, 0x20); }
+void default_critical(REGS& r) { r.h.al = 3; }  // fail the operation
+
+void set_vector(int v, far_address a) {
+    poke16(uint32_t(v) * 4, a.off);
+    poke16(uint32_t(v) * 4 + 2, a.seg);
+}
+
+isr_t vector_handler(int v) {
+    return handler_at({peek16(uint32_t(v) * 4 + 2), peek16(uint32_t(v) * 4)});
+}
+
+// COM1 (3F8h) and COM2 (2F8h), or -1.
+int com_of_port(uint16_t port) {
+    if ((port & 0xFFF8) == 0x3F8) return 0;
+    if ((port & 0xFFF8) == 0x2F8) return 1;
+    return -1;
+}
+
+constexpr int irq_of_com[2] = {4, 3};
+constexpr uint16_t pic_command = 0x20, pic_mask = 0x21;
+constexpr uint8_t end_of_interrupt = 0x20;
+
+constexpr std::chrono::nanoseconds only_look{0};
+
+std::chrono::nanoseconds not_negative(std::chrono::nanoseconds d) { return std::max(d, only_look); }
+
+}  // namespace
+
+computer::computer(const machine::settings& s) : cfg(s) {
+    clear_memory();
+    for (int v = 0; v < 256; ++v) set_vector(v, code_address(default_return));
+    for (int v = 0x08; v < 0x10; ++v) set_vector(v, code_address(default_hardware));
+    set_vector(0x24, code_address(default_critical));
+    clock_.start(cfg.clock);
+    if (cfg.terminal) term_.start();
+    vid.reset(cfg.video_mode, term_.current() != terminal::state::too_small);
+    poke32(bda::ticks, clock_.now());
+}
+
+computer::~computer() {
+    draw();
+    for (auto& c : com_) c.uart.attach(nullptr);  // devices get their settings back
+    term_.stop();
+    if (printer_fd_ >= 0) host::close_file(printer_fd_);
+}
+
+// ---- service calls and interrupts
+
+void computer::service_call(call kind) {
+    if (in_handler_) return;
+    if (kind == call::acts) ++activity_;
+    const auto t = std::chrono::steady_clock::now();
+    // A busy program looks at the devices now and then; an idle one waits on them.
+    if (t - devices_looked_ >= device_look_interval) {
+        gather(t, devices_ready());
+    } else {
+        for (auto& c : com_) c.uart.release_when_quiet(t);
+        run_handlers();
+    }
+    poke32(bda::ticks, clock_.at(t));
+    if (term_.current() == terminal::state::drawing && term_.draw_due(t)) draw();
+}
+
+void computer::set_interrupt_flag(bool on) {
+    if (in_handler_) return;  // a handler runs with the flag held throughout
+    iflag_ = on;
+    if (on) run_handlers();
+}
+
+int computer::next_irq() const {
+    uint8_t raised = 0;
+    for (int i = 0; i < 2; ++i)
+        if (com_[i].uart.requesting()) raised |= uint8_t(1u << irq_of_com[i]);
+    return pic_.next(raised);
+}
+
+void computer::run_handlers() {
+    if (in_handler_) return;
+    // Bounded, so that a handler that never quiets its UART cannot hold the CPU.
+    for (int n = 0; n < 1024 && iflag_; ++n) {
+        int irq = next_irq();
+        if (irq < 0) break;
+        auto& c = com_[irq == irq_of_com[0] ? 0 : 1];
+        c.uart.acknowledge();
+        pic_.begin(irq);
+        ++c.delivered;
+        if (isr_t handler = vector_handler(0x08 + irq)) {
+            REGS regs{};
+            in_handler_ = true;
+            handler(regs);
+            in_handler_ = false;
+        }
+    }
+}
+
+unsigned computer::devices_ready() {
+    wait_plan p;
+    for (int i = 0; i < 2; ++i) {
+        if (!com_[i].uart.wants_input()) continue;
+        p.com_of[p.count] = i;
+        p.add(com_[i].uart.descriptor());
+    }
+    unsigned ready = 0;
+    if (p.count && host::wait(p.fds, p.count, only_look) > 0)
+        for (size_t k = 0; k < p.count; ++k)
+            if (p.fds[k].revents) ready |= 1u << p.com_of[k];
+    return ready;
+}
+
+void computer::gather(time_point t, unsigned ready) {
+    devices_looked_ = t;
+    for (int i = 0; i < 2; ++i) {
+        if (!(ready & (1u << i))) continue;
+        auto& u = com_[i].uart;
+        size_t added = u.pull(t);
+        // A program that polls the UART instead of taking its interrupt sees the bytes as news.
+        if (!(u.receive_interrupt_on() && !(pic_.mask() & (1u << irq_of_com[i])))) polled_bytes_ += added;
+    }
+    for (auto& c : com_) c.uart.release_when_quiet(t);
+    run_handlers();
+}
+
+// ---- ports
+
+void computer::open_com(int com) {
+    auto& c = com_[com];
+    if (c.opened) return;
+    c.opened = true;
+    static machine::serial_calls os_calls;
+    machine::serial_calls& os = cfg.serial_os ? *cfg.serial_os : os_calls;
+    if (auto device = termios_device::open(cfg.com[com], os, c.fault)) c.uart.attach(std::move(device));
+}
+
+uint8_t computer::port_in(uint16_t port) {
+    if (port == pic_command) {  // interrupt request register
+        uint8_t raised = 0;
+        for (int i = 0; i < 2; ++i)
+            if (com_[i].uart.requesting()) raised |= uint8_t(1u << irq_of_com[i]);
+        return raised;
+    }
+    if (port == pic_mask) return pic_.mask();
+    int com = com_of_port(port);
+    if (com < 0) return 0xFF;
+    open_com(com);
+    return com_[com].uart.read(port & 7);
+}
+
+void computer::port_out(uint16_t port, uint8_t value) {
+    if (port == pic_command) {
+        if (value == end_of_interrupt) pic_.end_of_interrupt();
+    } else if (port == pic_mask) {
+        pic_.set_mask(value);
+    } else if (int com = com_of_port(port); com >= 0) {
+        open_com(com);
+        com_[com].uart.write(port & 7, value);
+    }
+    run_handlers();
+}
+
+const char* computer::serial_fault(int com) {
+    open_com(com);
+    if (!com_[com].fault.empty()) return com_[com].fault.c_str();
+    return com_[com].uart.fault();
+}
+
+// ---- keys and idling
+
+computer::snapshot computer::now() const {
+    return {com_[0].delivered + com_[1].delivered, polled_bytes_, keys_.arrivals(), activity_, clock_.now(),
+            keys_.ended()};
+}
+
+void computer::push_key(pc_key k) {
+    {
+        std::lock_guard l(outside_lock_);
+        outside_keys_.push_back(k);
+    }
+    host::wake();
+}
+
+void computer::end_keys() {
+    {
+        std::lock_guard l(outside_lock_);
+        outside_ended_ = true;
+    }
+    host::wake();
+}
+
+void computer::advance_clock(long n) {
+    clock_.advance(n);
+    host::wake();
+}
+
+void computer::take_outside_keys() {
+    std::lock_guard l(outside_lock_);
+    for (const pc_key& k : outside_keys_) keys_.push(k);
+    outside_keys_.clear();
+    if (outside_ended_) keys_.end();
+}
+
+// Keys from the terminal or standard input, as far as they have come.
+void computer::read_keys() {
+    if (term_.reads_keys()) {
+        term_.read_keys(keys_);
+        return;
+    }
+    if (!cfg.keys_from_stdin || stdin_ended_) return;
+    uint8_t buf[256];
+    int n = host::read_input(buf, sizeof buf);
+    if (n < 0) return;
+    if (n == 0) {
+        stdin_ended_ = true;
+        keys_.end();
+        return;
+    }
+    for (int i = 0; i < n; ++i) keys_.push(key_for_byte(buf[i]));
+}
+
+computer::wait_plan computer::plan_wait(bool with_keys, int child_fd) {
+    wait_plan p;
+    p.add(host::wake_descriptor());
+    for (int i = 0; i < 2; ++i) {
+        if (!com_[i].uart.wants_input()) continue;
+        p.com_of[p.count] = i;
+        p.add(com_[i].uart.descriptor());
+    }
+    if (with_keys) {
+        int fd = term_.reads_keys() ? term_.input_descriptor()
+                 : cfg.keys_from_stdin && !stdin_ended_ ? 0
+                                                        : -1;
+        if (fd >= 0) {
+            p.key_fd = int(p.count);
+            p.add(fd);
+        }
+    }
+    if (child_fd >= 0) {
+        p.child_fd = int(p.count);
+        p.add(child_fd);
+    }
+    if (term_.current() == terminal::state::drawing) {
+        int row, column;
+        vid.cursor(row, column);
+        p.stale = term_.stale(vid.page(), row, column, vid.shape());
+    }
+    return p;
+}
+
+bool computer::plan_outdated(const wait_plan& p) const {
+    for (size_t k = 1; k < p.count; ++k)
+        if (p.com_of[k] >= 0 && !com_[p.com_of[k]].uart.wants_input()) return true;
+    return p.key_fd >= 0 && !term_.reads_keys() && stdin_ended_;
+}
+
+std::chrono::nanoseconds computer::wait_time(wait_plan& p, time_point t) const {
+    std::chrono::nanoseconds timeout{-1};
+    p.skipping = false;
+    switch (clock_.mode()) {
+    case machine::clock_mode::real: timeout = not_negative(clock_.until_next()); break;
+    case machine::clock_mode::manual: break;
+    case machine::clock_mode::skip_idle:
+        // A little real time, so that a byte on its way ends the wait before the tick moves on.
+        timeout = std::chrono::milliseconds(1);
+        p.skipping = true;
+        break;
+    }
+    auto earlier = [&](std::chrono::nanoseconds d) {
+        d = not_negative(d);
+        if (timeout.count() >= 0 && d >= timeout) return;
+        timeout = d;
+        p.skipping = false;
+    };
+    for (const auto& c : com_)
+        if (auto r = c.uart.release_time()) earlier(*r - t);
+    if (p.stale) earlier(term_.until_due(t));
+    return timeout;
+}
+
+int computer::wait_once(wait_plan& p) {
+    int n = host::wait(p.fds, p.count, wait_time(p, std::chrono::steady_clock::now()));
+    const auto t = std::chrono::steady_clock::now();
+    if (p.fds[0].revents) {
+        if (host::take_wakes()) resized();
+        take_outside_keys();
+    }
+    unsigned ready = 0;
+    for (size_t k = 1; k < p.count; ++k)
+        if (p.com_of[k] >= 0 && p.fds[k].revents) ready |= 1u << p.com_of[k];
+    gather(t, ready);
+    if (p.key_fd >= 0 && p.fds[p.key_fd].revents) {
+        keys_read_ = t;
+        const short events = p.fds[p.key_fd].revents;
+        read_keys();
+        // A terminal that hung up gives no more keys.
+        if (term_.reads_keys() && (events & (POLLHUP | POLLERR | POLLNVAL))) keys_.end();
+    }
+    if (n == 0 && p.skipping) clock_.advance(1);
+    if (p.stale && term_.draw_due(t)) {
+        draw();
+        p.stale = false;
+    }
+    return n;
+}
+
+void computer::resized() {
+    term_.resize();
+    draw();
+}
+
+void computer::idle_wait(const snapshot& before) {
+    if (in_handler_) return;  // a handler holds the CPU; it cannot wait for itself
+    wait_plan p = plan_wait(true, -1);
+    while (now() == before) {
+        wait_once(p);
+        if (plan_outdated(p)) p = plan_wait(true, -1);
+    }
+}
+
+bool computer::key_poll(bool end_counts) {
+    service_call(call::looks);
+    take_outside_keys();
+    // A busy loop looks at the keyboard now and then: keys come at human speed.
+    const auto t = std::chrono::steady_clock::now();
+    if (t - keys_read_ >= key_read_interval) {
+        keys_read_ = t;
+        read_keys();
+    }
+    auto available = [&] { return pending_scan >= 0 || keys_.waiting() || (end_counts && keys_.ended()); };
+    if (!available() && last_poll_ && now() == *last_poll_) {
+        idle_wait(*last_poll_);
+        service_call(call::looks);
+    }
+    bool found = available();
+    last_poll_ = now();
+    return found;
+}
+
+pc_key computer::wait_key() {
+    service_call(call::acts);
+    for (;;) {
+        take_outside_keys();
+        read_keys();
+        if (keys_.waiting()) return keys_.take();
+        if (keys_.ended()) return esc_key;
+        idle_wait(now());
+        service_call(call::looks);
+    }
+}
+
+pc_key computer::peek_key() { return keys_.waiting() ? keys_.front() : esc_key; }
+
+// ---- screen, printer, child programs, DOS errors
+
+void computer::draw() {
+    if (term_.current() != terminal::state::drawing) return;
+    int row, column;
+    vid.cursor(row, column);
+    term_.draw(vid.page(), row, column, vid.shape());
+}
+
+void computer::bell() {
+    ++bells_;
+    term_.bell();
+}
+
+void computer::console_write(uint8_t ch) {
+    if (vid.teletype(ch)) bell();
+    // A terminal too small for the page shows the console output as it comes.
+    if (term_.current() == terminal::state::too_small) host::write_output(ch);
+}
+
+void computer::print(uint8_t printer, uint8_t ch, uint8_t& status) {
+    constexpr uint8_t ready = 0x90, time_out = 0x01, io_error = 0x08;
+    if (printer != 0) {
+        status = time_out;
+        return;
+    }
+    if (cfg.lpt1.empty()) {
+        status = ready;
+        return;
+    }
+    if (printer_fd_ < 0 && !printer_failed_) {
+        printer_fd_ = host::open_printer(cfg.lpt1);
+        printer_failed_ = printer_fd_ < 0;
+    }
+    status = printer_fd_ >= 0 && host::write_byte(printer_fd_, ch) ? ready : io_error;
+}
+
+int computer::run_child(const char* shell, const char* command) {
+    draw();
+    term_.suspend();
+    int status = -1;
+    host::child child;
+    if (host::start_child(shell, command, child)) {
+        // The child has the terminal; the line and the interrupts go on.
+        wait_plan p = plan_wait(false, child.descriptor);
+        if (child.descriptor >= 0) {
+            for (;;) {
+                wait_once(p);
+                if (p.fds[p.child_fd].revents) break;
+                if (plan_outdated(p)) p = plan_wait(false, child.descriptor);
+            }
+        }
+        status = host::reap_child(child);
+    }
+    term_.resume();
+    return status;
+}
+
+void computer::critical_error() {
+    if (isr_t handler = vector_handler(0x24)) {
+        REGS regs{};
+        regs.h.ah = 0x01;  // while writing
+        regs.x.di = 0x0A;  // write fault
+        handler(regs);
+    }
+}
+
+}  // namespace pc::hw

@@ -1,0 +1,163 @@
+// The running machine: its parts, the program's service calls and its waits.
+//
+// Everything runs on the program's thread. Interrupts that can be delivered
+// run at the program's service calls; a service call that finds nothing to
+// do since the last poll waits in one poll() over the serial devices, the
+// terminal, the wake-ups and a child program, until the next byte batch,
+// key, signal or tick.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+#include "platform/pic.h"
+#include "platform/terminal.h"
+#include "platform/ticks.h"
+#include "platform/uart.h"
+#include "platform/video.h"
+
+namespace pc::hw {
+
+class computer {
+public:
+    explicit computer(const machine::settings& s);
+    ~computer();  // devices and terminal restored
+    computer(const computer&) = delete;
+    computer& operator=(const computer&) = delete;
+
+    // What a service call does to the machine: `acts` changes something (a
+    // port write, output), `looks` only reads (a key or time poll) and so lets
+    // a polling loop idle.
+    enum class call { acts, looks };
+    // Every service starts here: received bytes are gathered, the interrupts
+    // that can be delivered run, the tick count is refreshed, the page is
+    // drawn when due.
+    void service_call(call kind);
+    void set_interrupt_flag(bool on);
+    bool in_handler() const { return in_handler_; }
+
+    uint8_t port_in(uint16_t port);
+    void port_out(uint16_t port, uint8_t value);
+    const char* serial_fault(int com);
+
+    // Keys: a poll (kbhit, DOS 0Bh, BIOS 16h/01h) waits when nothing has
+    // happened since the previous poll. `end_counts` makes the end of input count as a key.
+    bool key_poll(bool end_counts);
+    // The next key, waiting for one; ESC once no more keys will come.
+    pc_key wait_key();
+    // The key a poll found, without taking it.
+    pc_key peek_key();
+    // From any thread.
+    void push_key(pc_key k);
+    void end_keys();
+    int pending_scan = -1;  // getch's second half of a key without a character
+
+    // Runs `shell -c command` and waits for it; interrupts go on meanwhile.
+    int run_child(const char* shell, const char* command);
+    // Runs the handler on vector 24h, as DOS does for a failing disk operation.
+    void critical_error();
+
+    void draw();
+    void bell();
+    void console_write(uint8_t ch);  // DOS console output of one character
+    void print(uint8_t printer, uint8_t ch, uint8_t& status);
+
+    void advance_clock(long n);  // from any thread
+    uint32_t tick_count() const { return clock_.now(); }
+
+    machine::line_settings serial_line(int com) const { return com_[com].uart.line(); }
+    unsigned long interrupts_delivered(int com) const { return com_[com].delivered; }
+    unsigned long bells() const { return bells_; }
+
+    const machine::settings cfg;
+    video vid;
+
+private:
+    using time_point = std::chrono::steady_clock::time_point;
+    // What a poll compares to see whether anything has happened.
+    struct snapshot {
+        uint64_t delivered, polled_bytes, keys, activity;
+        uint32_t tick;
+        bool ended;
+        bool operator==(const snapshot&) const = default;
+    };
+    struct com_port {
+        uart8250 uart;
+        bool opened = false;
+        std::string fault;
+        unsigned long delivered = 0;
+    };
+
+    snapshot now() const;
+    void open_com(int com);
+    // Bytes from the devices of COM ports `ready` (bit 0 COM1, bit 1 COM2),
+    // then the interrupts that can be delivered.
+    void gather(time_point t, unsigned ready);
+    // The COM ports whose devices have bytes waiting now.
+    unsigned devices_ready();
+    void run_handlers();
+    int next_irq() const;
+    void take_outside_keys();
+    void read_keys();
+    // The one wait of an idle program, unless something happened since `before`.
+    void idle_wait(const snapshot& before);
+    // The descriptors of a wait: wake-ups first, then the serial devices,
+    // the keys and a child program.
+    struct wait_plan {
+        pollfd fds[5];
+        size_t count = 0;
+        int com_of[5] = {-1, -1, -1, -1, -1};  // COM port of a serial descriptor
+        int key_fd = -1;                       // index of the key descriptor, or -1
+        int child_fd = -1;                     // index of the child's descriptor, or -1
+        bool stale = false;                    // the terminal shows an older page
+        bool skipping = false;  // skip_idle: a wait that nothing ends moves the clock on
+        void add(int fd) { fds[count++] = {fd, POLLIN, 0}; }
+    };
+    wait_plan plan_wait(bool with_keys, int child_fd);
+    // How long the wait may last (negative: no limit).
+    std::chrono::nanoseconds wait_time(wait_plan& plan, time_point t) const;
+    // One wait, and what it found ready taken: wake-ups, bytes, keys.
+    int wait_once(wait_plan& plan);
+    // Whether a device of the plan went away or its keyboard ended.
+    bool plan_outdated(const wait_plan& plan) const;
+    void resized();
+
+    pic8259 pic_;
+    com_port com_[2];
+    keyboard keys_;
+    bool iflag_ = true;
+    bool in_handler_ = false;
+    uint64_t polled_bytes_ = 0;  // bytes that arrived at a UART without its receive interrupt
+
+    // Keys pushed from other threads, taken at the next service call.
+    std::mutex outside_lock_;
+    std::vector<pc_key> outside_keys_;
+    bool outside_ended_ = false;
+
+    terminal term_;
+    ticks clock_;
+    uint64_t activity_ = 0;
+    std::optional<snapshot> last_poll_;  // none before the first poll
+    static constexpr std::chrono::milliseconds key_read_interval{10};
+    static constexpr std::chrono::milliseconds device_look_interval{1};
+    time_point keys_read_{}, devices_looked_{};
+    bool stdin_ended_ = false;
+    int printer_fd_ = -1;
+    bool printer_failed_ = false;
+    unsigned long bells_ = 0;
+};
+
+// The machine, booted on first use.
+computer& booted();
+// The machine if it runs, else nullptr.
+computer* running();
+
+}  // namespace pc::hw
