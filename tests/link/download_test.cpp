@@ -300,7 +300,7 @@ TEST_F(Download, ImageFileThatCannotBeWrittenIsNoSuccess) {
     pc::machine::end_keys();
     EXPECT_EQ(HEXA_MODE(), 0);
     EXPECT_EQ(sim->requests().size(), static_cast<size_t>(REQUEST_COUNT));
-    EXPECT_EQ(row_text(20).substr(8, 43), "!!  ERROR MESSAGE : Cannot open input file.");
+    expect_file_error("tmp.hex: No space left on device");
     EXPECT_NE(row_text(13).substr(10, 24), "DOWNLOADING successfully");
 }
 
@@ -338,7 +338,7 @@ TEST_F(Download, ReportThatNamesTheImageIsRefusedBeforeAnythingIsTouched) {
     EXPECT_TRUE(sim->requests().empty());
 }
 
-TEST_F(Download, ReportRunNamesTheFileItCannotOpen) {
+TEST_F(Download, ReportRunNamesTheFileThatFailed) {
     start();
     pc::machine::end_keys();
     EXPECT_EQ(DISP_FILE("report.txt"), 0);
@@ -350,6 +350,8 @@ TEST_F(Download, ReportRunNamesTheFileItCannotOpen) {
     ASSERT_EQ(mkdir("report", 0755), 0);
     EXPECT_EQ(DISP_FILE("report"), 0);
     expect_file_error("report: Is a directory");
+    EXPECT_EQ(DISP_FILE("/dev/full"), 0);
+    expect_file_error("/dev/full: No space left on device");
 }
 
 TEST(PortFault, NamesTheDeviceOnTheScreen) {
