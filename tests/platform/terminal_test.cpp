@@ -1,14 +1,36 @@
 // Whole programs on the virtual PC: the page drawn on a terminal, and what
 // every way out of the program hands back.
 #include <csignal>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <termios.h>
 
 #include "fixture.h"
 
+extern char** environ;
+
 namespace {
+
+// The environment with `set` ("NAME=value") over it and the names in `drop`
+// left out, made before a fork so the child only has to exec.
+struct environment {
+    std::vector<std::string> vars;
+    std::vector<char*> envp;
+    environment(const std::vector<std::string>& set, const std::vector<std::string>& drop = {}) : vars(set) {
+        for (char** e = environ; *e; ++e) {
+            const std::string name(*e, std::strcspn(*e, "="));
+            bool skip = false;
+            for (const std::string& v : set) skip |= v.compare(0, name.size() + 1, name + "=") == 0;
+            for (const std::string& d : drop) skip |= d == name;
+            if (!skip) vars.emplace_back(*e);
+        }
+        for (std::string& v : vars) envp.push_back(v.data());
+        envp.push_back(nullptr);
+    }
+};
 
 // Runs the probe on a new pseudo-terminal of the given size; gives its output
 // up to `until` (or all of it) and its exit status.
@@ -21,13 +43,12 @@ terminal_run run_on_terminal(unsigned short rows, const std::string& until, cons
     winsize ws{};
     ws.ws_row = rows;
     ws.ws_col = 80;
+    environment env({"TERM=xterm-256color", "LANG=C.UTF-8"}, {"LC_ALL"});
+    char* argv[] = {const_cast<char*>(QV_PROBE), const_cast<char*>("screen"), nullptr};
     int master;
     pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
     if (pid == 0) {
-        setenv("TERM", "xterm-256color", 1);
-        setenv("LANG", "C.UTF-8", 1);
-        unsetenv("LC_ALL");
-        execl(QV_PROBE, QV_PROBE, "screen", nullptr);
+        execve(QV_PROBE, argv, env.envp.data());
         _exit(127);
     }
     terminal_run run;
@@ -68,6 +89,8 @@ TEST(terminal, a_terminal_below_80_by_25_is_an_unsupported_mode) {
 
 // Runs the probe with a pseudo-terminal as COM1 and standard output not a terminal.
 pid_t start_serial_probe(const std::string& device, const char* how, int& err_read) {
+    environment env({"QV_COM1=" + device});
+    char* argv[] = {const_cast<char*>(QV_PROBE), const_cast<char*>("serial"), const_cast<char*>(how), nullptr};
     int err[2];
     if (pipe(err) != 0) return -1;
     pid_t pid = fork();
@@ -76,8 +99,7 @@ pid_t start_serial_probe(const std::string& device, const char* how, int& err_re
         dup2(null, STDIN_FILENO);
         dup2(null, STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
-        setenv("QV_COM1", device.c_str(), 1);
-        execl(QV_PROBE, QV_PROBE, "serial", how, nullptr);
+        execve(QV_PROBE, argv, env.envp.data());
         _exit(127);
     }
     close(err[1]);
