@@ -35,9 +35,7 @@ constexpr int irq_of_com[2] = {4, 3};
 constexpr uint16_t pic_command = 0x20, pic_mask = 0x21;
 constexpr uint8_t end_of_interrupt = 0x20;
 
-constexpr std::chrono::nanoseconds only_look{0};
-
-std::chrono::nanoseconds not_negative(std::chrono::nanoseconds d) { return std::max(d, only_look); }
+std::chrono::nanoseconds not_negative(std::chrono::nanoseconds d) { return std::max(d, std::chrono::nanoseconds(0)); }
 
 }  // namespace
 
@@ -50,11 +48,15 @@ computer::computer(const machine::settings& s) : cfg(s) {
     if (cfg.terminal) term_.start();
     vid.reset(cfg.video_mode, term_.current() != terminal::state::too_small);
     poke32(bda::ticks, clock_.now());
+    waiter_.watch(host::wake_descriptor(), wake_tag, false);
 }
 
 computer::~computer() {
     draw();
-    for (auto& c : com_) c.uart.attach(nullptr);  // devices get their settings back
+    for (auto& c : com_) {
+        if (c.watched >= 0) waiter_.forget(c.watched);
+        c.uart.attach(nullptr);  // devices get their settings back
+    }
     term_.stop();
     if (printer_fd_ >= 0) host::close_file(printer_fd_);
 }
@@ -66,12 +68,10 @@ void computer::service_call(call kind) {
     if (kind == call::acts) ++activity_;
     const auto t = std::chrono::steady_clock::now();
     // A busy program looks at the devices now and then; an idle one waits on them.
-    if (t - devices_looked_ >= device_look_interval) {
-        gather(t, devices_ready());
-    } else {
-        for (auto& c : com_) c.uart.release_when_quiet(t);
-        run_handlers();
-    }
+    if (t - devices_looked_ >= device_look_interval)
+        look_at_devices(t);
+    else
+        release_gathered(t);
     poke32(bda::ticks, clock_.at(t));
     if (term_.current() == terminal::state::drawing && term_.draw_due(t)) draw();
 }
@@ -108,30 +108,57 @@ void computer::run_handlers() {
     }
 }
 
-unsigned computer::devices_ready() {
-    wait_plan p;
-    for (int i = 0; i < 2; ++i) {
-        if (!com_[i].uart.wants_input()) continue;
-        p.com_of[p.count] = i;
-        p.add(com_[i].uart.descriptor());
-    }
-    unsigned ready = 0;
-    if (p.count && host::wait(p.fds, p.count, only_look) > 0)
-        for (size_t k = 0; k < p.count; ++k)
-            if (p.fds[k].revents) ready |= 1u << p.com_of[k];
-    return ready;
+bool computer::delivers_interrupts(int com) const {
+    return com_[com].uart.receive_interrupt_on() && !(pic_.mask() & (1u << irq_of_com[com]));
 }
 
-void computer::gather(time_point t, unsigned ready) {
-    devices_looked_ = t;
-    for (int i = 0; i < 2; ++i) {
-        if (!(ready & (1u << i))) continue;
-        auto& u = com_[i].uart;
-        size_t added = u.pull(t);
-        // A program that polls the UART instead of taking its interrupt sees the bytes as news.
-        if (!(u.receive_interrupt_on() && !(pic_.mask() & (1u << irq_of_com[i])))) polled_bytes_ += added;
+void computer::pull(int com) {
+    auto& c = com_[com];
+    c.gathering = false;
+    size_t added = c.uart.pull();
+    // A program that polls the UART instead of taking its interrupt sees the bytes as news.
+    if (!delivers_interrupts(com)) polled_bytes_ += added;
+    // A UART that holds all it can leaves the rest to be gathered again.
+    if (c.uart.full()) {
+        c.gathering = true;
+        c.first_arrival = c.last_arrival = std::chrono::steady_clock::now();
     }
-    for (auto& c : com_) c.uart.release_when_quiet(t);
+}
+
+void computer::look_at_devices(time_point t) {
+    devices_looked_ = t;
+    pollfd fds[2];
+    int com_of[2];
+    size_t n = 0;
+    for (int i = 0; i < 2; ++i) {
+        if (!com_[i].uart.wants_input()) continue;
+        com_of[n] = i;
+        fds[n++] = {com_[i].uart.descriptor(), POLLIN, 0};
+    }
+    if (n && host::wait(fds, n, std::chrono::nanoseconds(0)) > 0)
+        for (size_t k = 0; k < n; ++k)
+            if (fds[k].revents) pull(com_of[k]);
+    release_gathered(t);
+}
+
+std::optional<computer::time_point> computer::next_release() const {
+    std::optional<time_point> next;
+    for (const auto& c : com_) {
+        if (!c.gathering) continue;
+        const auto character = c.uart.character_time();
+        const auto at = std::min(c.last_arrival + character + character / 8, c.first_arrival + 8 * character);
+        if (!next || at < *next) next = at;
+    }
+    return next;
+}
+
+void computer::release_gathered(time_point t) {
+    for (int i = 0; i < 2; ++i) {
+        const auto& c = com_[i];
+        if (!c.gathering) continue;
+        const auto character = c.uart.character_time();
+        if (t - c.last_arrival >= character + character / 8 || t - c.first_arrival >= 8 * character) pull(i);
+    }
     run_handlers();
 }
 
@@ -143,7 +170,11 @@ void computer::open_com(int com) {
     c.opened = true;
     static machine::serial_calls os_calls;
     machine::serial_calls& os = cfg.serial_os ? *cfg.serial_os : os_calls;
-    if (auto device = termios_device::open(cfg.com[com], os, c.fault)) c.uart.attach(std::move(device));
+    if (auto device = termios_device::open(cfg.com[com], os, c.fault)) {
+        c.uart.attach(std::move(device));
+        c.watched = c.uart.descriptor();
+        waiter_.watch(c.watched, com == 0 ? com1_tag : com2_tag, true);
+    }
 }
 
 uint8_t computer::port_in(uint16_t port) {
@@ -231,89 +262,104 @@ void computer::read_keys() {
     for (int i = 0; i < n; ++i) keys_.push(key_for_byte(buf[i]));
 }
 
-computer::wait_plan computer::plan_wait(bool with_keys, int child_fd) {
-    wait_plan p;
-    p.add(host::wake_descriptor());
+int computer::key_descriptor() const {
+    if (term_.reads_keys()) return term_.input_descriptor();
+    return cfg.keys_from_stdin && !stdin_ended_ ? 0 : -1;
+}
+
+void computer::watch(bool keys, int child_fd) {
     for (int i = 0; i < 2; ++i) {
-        if (!com_[i].uart.wants_input()) continue;
-        p.com_of[p.count] = i;
-        p.add(com_[i].uart.descriptor());
-    }
-    if (with_keys) {
-        int fd = term_.reads_keys() ? term_.input_descriptor()
-                 : cfg.keys_from_stdin && !stdin_ended_ ? 0
-                                                        : -1;
-        if (fd >= 0) {
-            p.key_fd = int(p.count);
-            p.add(fd);
+        auto& c = com_[i];
+        if (c.watched >= 0 && !c.uart.wants_input()) {
+            waiter_.forget(c.watched);
+            c.watched = -1;
         }
     }
-    if (child_fd >= 0) {
-        p.child_fd = int(p.count);
-        p.add(child_fd);
+    const int key_fd = keys ? key_descriptor() : -1;
+    if (key_fd != watched_keys_) {
+        if (watched_keys_ >= 0) waiter_.forget(watched_keys_);
+        if (key_fd >= 0) waiter_.watch(key_fd, keys_tag, false);
+        watched_keys_ = key_fd;
     }
-    if (term_.current() == terminal::state::drawing) {
-        int row, column;
-        vid.cursor(row, column);
-        p.stale = term_.stale(vid.page(), row, column, vid.shape());
+    if (child_fd != watched_child_) {
+        if (watched_child_ >= 0) waiter_.forget(watched_child_);
+        if (child_fd >= 0) waiter_.watch(child_fd, child_tag, false);
+        watched_child_ = child_fd;
     }
-    return p;
 }
 
-bool computer::plan_outdated(const wait_plan& p) const {
-    for (size_t k = 1; k < p.count; ++k)
-        if (p.com_of[k] >= 0 && !com_[p.com_of[k]].uart.wants_input()) return true;
-    return p.key_fd >= 0 && !term_.reads_keys() && stdin_ended_;
+bool computer::page_stale() const {
+    if (term_.current() != terminal::state::drawing) return false;
+    int row, column;
+    vid.cursor(row, column);
+    return term_.stale(vid.page(), row, column, vid.shape());
 }
 
-std::chrono::nanoseconds computer::wait_time(wait_plan& p, time_point t) const {
+std::chrono::nanoseconds computer::wait_time(time_point t, bool stale, bool& skipping) const {
     std::chrono::nanoseconds timeout{-1};
-    p.skipping = false;
+    skipping = false;
     switch (clock_.mode()) {
     case machine::clock_mode::real: timeout = not_negative(clock_.until_next()); break;
     case machine::clock_mode::manual: break;
     case machine::clock_mode::skip_idle:
         // A little real time, so that a byte on its way ends the wait before the tick moves on.
         timeout = std::chrono::milliseconds(1);
-        p.skipping = true;
+        skipping = true;
         break;
     }
     auto earlier = [&](std::chrono::nanoseconds d) {
         d = not_negative(d);
         if (timeout.count() >= 0 && d >= timeout) return;
         timeout = d;
-        p.skipping = false;
+        skipping = false;
     };
-    for (const auto& c : com_)
-        if (auto r = c.uart.release_time()) earlier(*r - t);
-    if (p.stale) earlier(term_.until_due(t));
+    if (auto r = next_release()) earlier(*r - t);
+    if (stale) earlier(term_.until_due(t));
     return timeout;
 }
 
-int computer::wait_once(wait_plan& p) {
-    int n = host::wait(p.fds, p.count, wait_time(p, std::chrono::steady_clock::now()));
+bool computer::wait_once(bool& stale) {
+    bool skipping;
+    host::waiter::event events[5];
+    const int n = waiter_.wait(wait_time(std::chrono::steady_clock::now(), stale, skipping), events, 5);
     const auto t = std::chrono::steady_clock::now();
-    if (p.fds[0].revents) {
-        if (host::take_wakes()) resized();
-        take_outside_keys();
+    bool child_ended = false;
+    for (int k = 0; k < n; ++k) {
+        switch (events[k].tag) {
+        case wake_tag:
+            if (host::take_wakes()) resized();
+            take_outside_keys();
+            break;
+        case com1_tag:
+        case com2_tag: {
+            const int com = events[k].tag == com1_tag ? 0 : 1;
+            auto& c = com_[com];
+            // Bytes for a handler gather; a polling program and a line that hung up are served at once.
+            if (!delivers_interrupts(com) || events[k].hung_up) {
+                pull(com);
+            } else {
+                if (!c.gathering) c.first_arrival = t;
+                c.gathering = true;
+                c.last_arrival = t;
+            }
+            break;
+        }
+        case keys_tag:
+            keys_read_ = t;
+            read_keys();
+            // A terminal that hung up gives no more keys.
+            if (term_.reads_keys() && events[k].hung_up) keys_.end();
+            break;
+        case child_tag: child_ended = true; break;
+        }
     }
-    unsigned ready = 0;
-    for (size_t k = 1; k < p.count; ++k)
-        if (p.com_of[k] >= 0 && p.fds[k].revents) ready |= 1u << p.com_of[k];
-    gather(t, ready);
-    if (p.key_fd >= 0 && p.fds[p.key_fd].revents) {
-        keys_read_ = t;
-        const short events = p.fds[p.key_fd].revents;
-        read_keys();
-        // A terminal that hung up gives no more keys.
-        if (term_.reads_keys() && (events & (POLLHUP | POLLERR | POLLNVAL))) keys_.end();
-    }
-    if (n == 0 && p.skipping) clock_.advance(1);
-    if (p.stale && term_.draw_due(t)) {
+    release_gathered(t);
+    if (n == 0 && skipping) clock_.advance(1);
+    if (stale && term_.draw_due(t)) {
         draw();
-        p.stale = false;
+        stale = false;
     }
-    return n;
+    return child_ended;
 }
 
 void computer::resized() {
@@ -323,10 +369,10 @@ void computer::resized() {
 
 void computer::idle_wait(const snapshot& before) {
     if (in_handler_) return;  // a handler holds the CPU; it cannot wait for itself
-    wait_plan p = plan_wait(true, -1);
+    bool stale = page_stale();
     while (now() == before) {
-        wait_once(p);
-        if (plan_outdated(p)) p = plan_wait(true, -1);
+        watch(true, -1);
+        wait_once(stale);
     }
 }
 
@@ -407,13 +453,11 @@ int computer::run_child(const char* shell, const char* command) {
     host::child child;
     if (host::start_child(shell, command, child)) {
         // The child has the terminal; the line and the interrupts go on.
-        wait_plan p = plan_wait(false, child.descriptor);
         if (child.descriptor >= 0) {
-            for (;;) {
-                wait_once(p);
-                if (p.fds[p.child_fd].revents) break;
-                if (plan_outdated(p)) p = plan_wait(false, child.descriptor);
-            }
+            bool stale = false;
+            do watch(false, child.descriptor);
+            while (!wait_once(stale));
+            watch(false, -1);
         }
         status = host::reap_child(child);
     }

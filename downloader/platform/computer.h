@@ -2,9 +2,9 @@
 //
 // Everything runs on the program's thread. Interrupts that can be delivered
 // run at the program's service calls; a service call that finds nothing to
-// do since the last poll waits in one poll() over the serial devices, the
-// terminal, the wake-ups and a child program, until the next byte batch,
-// key, signal or tick.
+// do since the last poll waits in one wait over the serial devices, the
+// keys, the wake-ups (other threads, signals) and a child program, until the
+// next batch of received bytes, key, signal or tick.
 #pragma once
 
 #include <chrono>
@@ -94,40 +94,43 @@ private:
         bool opened = false;
         std::string fault;
         unsigned long delivered = 0;
+        int watched = -1;  // the device's descriptor while the wait watches it
+        // Bytes that have arrived at the device and wait there, as in a FIFO,
+        // until the line has been quiet for a little more than a character
+        // time or they have gathered for eight.
+        bool gathering = false;
+        time_point first_arrival{}, last_arrival{};
     };
+    // Tags of the wait's descriptors.
+    enum tag { wake_tag, com1_tag, com2_tag, keys_tag, child_tag };
 
     snapshot now() const;
     void open_com(int com);
-    // Bytes from the devices of COM ports `ready` (bit 0 COM1, bit 1 COM2),
+    // Moves what the device of `com` holds into its UART.
+    void pull(int com);
+    // Bytes from the devices with input waiting (a look that does not wait),
     // then the interrupts that can be delivered.
-    void gather(time_point t, unsigned ready);
-    // The COM ports whose devices have bytes waiting now.
-    unsigned devices_ready();
+    void look_at_devices(time_point t);
+    // Gathered bytes whose time has come go to their UART; then the interrupts.
+    void release_gathered(time_point t);
+    // When the next gathered bytes go, if any gather.
+    std::optional<time_point> next_release() const;
+    bool delivers_interrupts(int com) const;
     void run_handlers();
     int next_irq() const;
     void take_outside_keys();
     void read_keys();
+    int key_descriptor() const;
+    // What the wait watches: the wake-ups, the serial devices, the keys when
+    // `keys`, the child's descriptor when not -1.
+    void watch(bool keys, int child_fd);
     // The one wait of an idle program, unless something happened since `before`.
     void idle_wait(const snapshot& before);
-    // The descriptors of a wait: wake-ups first, then the serial devices,
-    // the keys and a child program.
-    struct wait_plan {
-        pollfd fds[5];
-        size_t count = 0;
-        int com_of[5] = {-1, -1, -1, -1, -1};  // COM port of a serial descriptor
-        int key_fd = -1;                       // index of the key descriptor, or -1
-        int child_fd = -1;                     // index of the child's descriptor, or -1
-        bool stale = false;                    // the terminal shows an older page
-        bool skipping = false;  // skip_idle: a wait that nothing ends moves the clock on
-        void add(int fd) { fds[count++] = {fd, POLLIN, 0}; }
-    };
-    wait_plan plan_wait(bool with_keys, int child_fd);
-    // How long the wait may last (negative: no limit).
-    std::chrono::nanoseconds wait_time(wait_plan& plan, time_point t) const;
-    // One wait, and what it found ready taken: wake-ups, bytes, keys.
-    int wait_once(wait_plan& plan);
-    // Whether a device of the plan went away or its keyboard ended.
-    bool plan_outdated(const wait_plan& plan) const;
+    // One wait, and what it found taken: wake-ups, bytes, keys. Whether the
+    // child ended. `stale`: the terminal shows an older page, until drawn.
+    bool wait_once(bool& stale);
+    std::chrono::nanoseconds wait_time(time_point t, bool stale, bool& skipping) const;
+    bool page_stale() const;
     void resized();
 
     pic8259 pic_;
@@ -141,6 +144,9 @@ private:
     std::mutex outside_lock_;
     std::vector<pc_key> outside_keys_;
     bool outside_ended_ = false;
+
+    host::waiter waiter_;
+    int watched_keys_ = -1, watched_child_ = -1;
 
     terminal term_;
     ticks clock_;

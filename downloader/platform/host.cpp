@@ -5,6 +5,7 @@
 #include <exception>
 
 #include <fcntl.h>
+#include <sys/epoll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -72,6 +73,39 @@ int wait(pollfd* fds, size_t count, std::chrono::nanoseconds timeout) {
     if (n >= 0) return n;
     for (size_t i = 0; i < count; ++i) fds[i].revents = 0;
     return 0;  // a signal: the caller looks again
+}
+
+waiter::waiter() : fd_(epoll_create1(EPOLL_CLOEXEC)) {}
+
+waiter::~waiter() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void waiter::watch(int fd, int tag, bool each_arrival) {
+    epoll_event e{};
+    e.events = uint32_t(EPOLLIN) | (each_arrival ? uint32_t(EPOLLET) : 0u);
+    e.data.u64 = uint64_t(tag);
+    if (epoll_ctl(fd_, EPOLL_CTL_ADD, fd, &e) < 0 && errno == EEXIST) epoll_ctl(fd_, EPOLL_CTL_MOD, fd, &e);
+}
+
+void waiter::forget(int fd) {
+    epoll_event e{};
+    epoll_ctl(fd_, EPOLL_CTL_DEL, fd, &e);
+}
+
+int waiter::wait(std::chrono::nanoseconds timeout, event* events, int room) {
+    epoll_event ready[8];
+    const int max = room < 8 ? room : 8;
+    timespec limit{time_t(timeout.count() / 1'000'000'000), long(timeout.count() % 1'000'000'000)};
+    int n = epoll_pwait2(fd_, ready, max, timeout.count() < 0 ? nullptr : &limit, nullptr);
+    if (n < 0 && errno == ENOSYS) {  // before Linux 5.11: whole milliseconds
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(timeout).count();
+        n = epoll_wait(fd_, ready, max, timeout.count() < 0 ? -1 : int(ms));
+    }
+    if (n < 0) return 0;  // a signal: the caller looks again
+    for (int i = 0; i < n; ++i)
+        events[i] = {int(ready[i].data.u64), (ready[i].events & (EPOLLHUP | EPOLLERR)) != 0};
+    return n;
 }
 
 int wake_descriptor() {

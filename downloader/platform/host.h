@@ -17,6 +17,32 @@ namespace pc::hw::host {
 // (negative: no limit, zero: only looks). The number of descriptors ready.
 int wait(pollfd* fds, size_t count, std::chrono::nanoseconds timeout);
 
+// The one wait of an idle program: the descriptors it waits on, each under a
+// tag, kept between waits (an epoll set).
+class waiter {
+public:
+    waiter();
+    ~waiter();
+    waiter(const waiter&) = delete;
+    waiter& operator=(const waiter&) = delete;
+
+    // Watches `fd` for input. `each_arrival`: every arrival of new input
+    // counts once, whether or not it is read (edge-triggered); otherwise the
+    // descriptor counts as long as input waits.
+    void watch(int fd, int tag, bool each_arrival);
+    void forget(int fd);
+
+    struct event {
+        int tag;
+        bool hung_up;
+    };
+    // Waits at most `timeout` (negative: no limit); the events, at most `room`.
+    int wait(std::chrono::nanoseconds timeout, event* events, int room);
+
+private:
+    int fd_;
+};
+
 // Wake-ups of the wait: a descriptor that becomes readable when another
 // thread calls wake, or when the terminal's window size changes.
 int wake_descriptor();

@@ -92,34 +92,20 @@ void uart8250::write(int reg, uint8_t value) {
 
 bool uart8250::receive_interrupt_on() const { return (ier_ & IER_RECEIVED) && (mcr_ & MCR_OUT2); }
 
-bool uart8250::level() const { return receive_interrupt_on() && released_ && !rx_.empty(); }
+bool uart8250::level() const { return receive_interrupt_on() && !rx_.empty(); }
 
 void uart8250::update_line(bool pulse) {
-    if (rx_.empty()) released_ = false;
     bool now = level();
     if (now && (!level_ || pulse)) request_ = true;
     level_ = now;
 }
 
-// A little more than the time of one character (10 bits) at the programmed speed.
-std::chrono::nanoseconds uart8250::quiet_time() const {
+std::chrono::nanoseconds uart8250::character_time() const {
     const unsigned divisor = unsigned(dlm_) << 8 | dll_;
-    const auto character = std::chrono::nanoseconds(int64_t(divisor ? divisor : 1) * 10 * 1'000'000'000 / 115200);
-    return character + character / 8;
+    return std::chrono::nanoseconds(int64_t(divisor ? divisor : 1) * 10 * 1'000'000'000 / 115200);
 }
 
-void uart8250::release_when_quiet(time_point now) {
-    if (released_ || rx_.empty() || now - last_arrival_ < quiet_time()) return;
-    released_ = true;
-    update_line(false);
-}
-
-std::optional<uart8250::time_point> uart8250::release_time() const {
-    if (released_ || rx_.empty()) return std::nullopt;
-    return last_arrival_ + quiet_time();
-}
-
-size_t uart8250::pull(time_point now) {
+size_t uart8250::pull() {
     if (!device_ || gone_) return 0;
     uint8_t buf[512];
     size_t added = 0;
@@ -131,10 +117,6 @@ size_t uart8250::pull(time_point now) {
         rx_.insert(rx_.end(), buf, buf + n);
         added += size_t(n);
         if (n < room) break;  // a short read took all there was
-    }
-    if (added) {
-        last_arrival_ = now;
-        if (rx_.size() >= fifo_trigger) released_ = true;
     }
     update_line(false);
     return added;

@@ -29,28 +29,21 @@ public:
     uint8_t read(int reg);
     void write(int reg, uint8_t value);
 
-    // The interrupt line towards the 8259 is high while received bytes wait,
+    // The interrupt line towards the 8259 is high while a received byte waits,
     // IER allows it and OUT2 connects the line. The 8259 takes a rising edge as
     // a request; taking a byte while more wait makes a new edge.
-    //
-    // Received bytes gather as in a FIFO: the line rises once `fifo_trigger`
-    // bytes wait, or when the line has been quiet for a little more than a
-    // character time after the last one; it then stays up until every byte
-    // has been taken.
     bool requesting() const { return request_ && level_; }
     // The 8259 has taken the request.
     void acknowledge() { request_ = false; }
 
-    using time_point = std::chrono::steady_clock::time_point;
     // Moves received bytes from the device into the UART; how many. A device
     // whose line has gone (end of file, EIO) is not read again.
-    size_t pull(time_point now);
-    // Lets the bytes gathered go once the line has been quiet long enough.
-    void release_when_quiet(time_point now);
-    // When the gathered bytes go if nothing more arrives; nothing when none waits.
-    std::optional<time_point> release_time() const;
+    size_t pull();
+    // The time of one character (10 bits) at the programmed speed.
+    std::chrono::nanoseconds character_time() const;
     // Whether the device should be waited on for received bytes.
     bool wants_input() const;
+    bool full() const { return rx_.size() >= rx_limit; }
     // Whether the receive interrupt can reach the 8259 (IER and OUT2).
     bool receive_interrupt_on() const;
     int descriptor() const { return device_ ? device_->descriptor() : -1; }
@@ -59,10 +52,8 @@ public:
 
 private:
     static constexpr size_t rx_limit = 4096;  // bytes held before the device is left to buffer
-    static constexpr size_t fifo_trigger = 8;
 
     bool level() const;
-    std::chrono::nanoseconds quiet_time() const;
     void update_line(bool pulse);
     void flush_transmitter();
     void apply_line();
@@ -75,8 +66,7 @@ private:
     uint8_t ier_ = 0, lcr_ = 0, mcr_ = 0, scr_ = 0, dll_ = 0, dlm_ = 0;
     std::optional<std::pair<unsigned, uint8_t>> applied_;
     bool level_ = false, request_ = false;
-    bool released_ = false;  // the gathered bytes raise the line
-    time_point last_arrival_{};
+
 };
 
 }  // namespace pc::hw

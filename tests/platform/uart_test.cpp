@@ -1,7 +1,6 @@
 // The 8250 register file in front of an in-memory line.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <deque>
 #include <string>
 
@@ -58,26 +57,16 @@ protected:
         line = l.get();
         u.attach(std::move(l));
     }
-    // Bytes that arrive at `t`, and a line quiet long enough after them.
     void arrive(const std::string& bytes) {
         line->incoming.insert(line->incoming.end(), bytes.begin(), bytes.end());
-        u.pull(t);
-        t += std::chrono::milliseconds(50);
-        u.release_when_quiet(t);
+        u.pull();
     }
     void enable_receive_interrupt() {
         u.write(uart8250::MCR, 0x0B);
         u.write(uart8250::IER, 0x01);
     }
-    void program_9600() {
-        u.write(uart8250::LCR, 0x80);
-        u.write(uart8250::RBR_THR, 12);
-        u.write(uart8250::IER, 0);
-        u.write(uart8250::LCR, 0x03);
-    }
     uart8250 u;
     memory_line* line = nullptr;
-    uart8250::time_point t = std::chrono::steady_clock::now();
 };
 
 TEST_F(uart_test, divisor_latch_and_line_control_reach_the_line) {
@@ -162,36 +151,6 @@ TEST_F(uart_test, interrupt_needs_ier_and_out2_and_rises_again_per_byte) {
     u.read(uart8250::RBR_THR);
     EXPECT_FALSE(u.requesting());
     arrive("C");
-    EXPECT_TRUE(u.requesting());
-}
-
-// As a FIFO: a few bytes raise the line once the line has been quiet for a
-// little more than a character time (1.04 ms at 9600 bd), eight at once.
-TEST_F(uart_test, received_bytes_gather_until_eight_wait_or_the_line_is_quiet) {
-    using std::chrono::microseconds;
-    program_9600();
-    enable_receive_interrupt();
-    line->incoming.assign({'a', 'b', 'c'});
-    u.pull(t);
-    EXPECT_EQ(u.read(uart8250::LSR) & 0x01, 0x01);  // the bytes are there to poll
-    EXPECT_FALSE(u.requesting());
-    u.release_when_quiet(t + microseconds(1100));
-    EXPECT_FALSE(u.requesting());
-    ASSERT_TRUE(u.release_time());
-    EXPECT_LE(*u.release_time(), t + microseconds(1500));
-    u.release_when_quiet(t + microseconds(1500));
-    EXPECT_TRUE(u.requesting());
-    u.acknowledge();
-    // Released, the line rises for every byte until the last is taken.
-    for (char c : std::string("abc")) {
-        EXPECT_EQ(u.read(uart8250::RBR_THR), c);
-        EXPECT_EQ(u.requesting(), c != 'c') << c;
-        u.acknowledge();
-    }
-    EXPECT_FALSE(u.release_time());
-
-    line->incoming.assign(8, 'x');
-    u.pull(t + microseconds(2000));
     EXPECT_TRUE(u.requesting());
 }
 
