@@ -1,7 +1,9 @@
 // Whole programs on the virtual PC: the page drawn on a terminal, and what
 // every way out of the program hands back.
 #include <csignal>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -10,7 +12,27 @@
 
 #include "fixture.h"
 
+extern char** environ;
+
 namespace {
+
+// The environment with `set` ("NAME=value") over it and the names in `drop`
+// left out, made before a fork so the child only has to exec.
+struct environment {
+    std::vector<std::string> vars;
+    std::vector<char*> envp;
+    environment(const std::vector<std::string>& set, const std::vector<std::string>& drop = {}) : vars(set) {
+        for (char** e = environ; *e; ++e) {
+            const std::string name(*e, std::strcspn(*e, "="));
+            bool skip = false;
+            for (const std::string& v : set) skip |= v.compare(0, name.size() + 1, name + "=") == 0;
+            for (const std::string& d : drop) skip |= d == name;
+            if (!skip) vars.emplace_back(*e);
+        }
+        for (std::string& v : vars) envp.push_back(v.data());
+        envp.push_back(nullptr);
+    }
+};
 
 // The signals the tests send leave no core file behind.
 void no_core_files() {
@@ -31,17 +53,16 @@ public:
         winsize ws{};
         ws.ws_row = o.rows;
         ws.ws_col = o.columns;
+        environment env({std::string("TERM=") + o.term, "LANG=C.UTF-8"}, {"LC_ALL"});
+        char* argv[] = {const_cast<char*>(QV_PROBE), const_cast<char*>("screen"), nullptr};
         pid_ = forkpty(&master_, nullptr, nullptr, &ws);
         if (pid_ == 0) {
             no_core_files();
-            setenv("TERM", o.term, 1);
-            setenv("LANG", "C.UTF-8", 1);
-            unsetenv("LC_ALL");
             if (o.output_redirected) {
                 int null = open("/dev/null", O_WRONLY);
                 dup2(null, STDOUT_FILENO);
             }
-            execl(QV_PROBE, QV_PROBE, "screen", nullptr);
+            execve(QV_PROBE, argv, env.envp.data());
             _exit(127);
         }
         tcgetattr(master_, &before_);
@@ -182,6 +203,8 @@ INSTANTIATE_TEST_SUITE_P(quit_abort_segv_term, fatal_signal, ::testing::Values(S
 
 // Runs the probe with a pseudo-terminal as COM1 and standard output not a terminal.
 pid_t start_serial_probe(const std::string& device, const char* how, int& err_read) {
+    environment env({"QV_COM1=" + device});
+    char* argv[] = {const_cast<char*>(QV_PROBE), const_cast<char*>("serial"), const_cast<char*>(how), nullptr};
     int err[2];
     if (pipe(err) != 0) return -1;
     pid_t pid = fork();
@@ -192,8 +215,7 @@ pid_t start_serial_probe(const std::string& device, const char* how, int& err_re
         dup2(null, STDIN_FILENO);
         dup2(null, STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
-        setenv("QV_COM1", device.c_str(), 1);
-        execl(QV_PROBE, QV_PROBE, "serial", how, nullptr);
+        execve(QV_PROBE, argv, env.envp.data());
         _exit(127);
     }
     close(err[1]);
