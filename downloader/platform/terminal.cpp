@@ -24,6 +24,8 @@ namespace {
 
 constexpr auto draw_interval = std::chrono::milliseconds(40);
 
+bool terminal_type_known(int fd);
+
 SCREEN* screen;
 FILE* screen_out = nullptr;  // the terminal's streams when it is not standard output
 FILE* screen_in = nullptr;
@@ -101,13 +103,16 @@ terminal::state terminal::start() {
     tcgetattr(tty_fd, &saved_tty);
     FILE* out = screen_out ? screen_out : stdout;
     FILE* in = screen_in ? screen_in : stdin;
-    screen = newterm(nullptr, out, in);
-    if (!screen) {
-        const char* type = std::getenv("TERM");
-        host::report_error(std::string("TERM=") + (type ? type : "") +
-                   ": this terminal type is not known here; drawing for a plain vt100 (set TERM to the terminal's type)");
-        screen = newterm(const_cast<char*>("vt100"), out, in);
+    // A type without a description is found out before newterm, which would keep memory it cannot use.
+    const char* type = nullptr;
+    if (!terminal_type_known(tty_fd)) {
+        const char* name = std::getenv("TERM");
+        host::report_error(std::string("TERM=") + (name ? name : "") +
+                           ": this terminal type is not known here; drawing for a plain vt100 (set TERM to the "
+                           "terminal's type)");
+        type = "vt100";
     }
+    screen = newterm(const_cast<char*>(type), out, in);
     if (!screen) {
         host::report_error("no terminal description to draw with; the screen is not shown");
         stop_streams();
@@ -268,4 +273,20 @@ void terminal::restore_now() {
     (void)ignored;
 }
 
+}  // namespace pc::hw
+
+// Last: <term.h> defines a macro for every capability name.
+#include <term.h>
+
+namespace pc::hw {
+namespace {
+
+bool terminal_type_known(int fd) {
+    int found = 0;
+    if (setupterm(nullptr, fd, &found) != OK) return false;
+    del_curterm(set_curterm(nullptr));
+    return true;
+}
+
+}  // namespace
 }  // namespace pc::hw

@@ -174,7 +174,8 @@ TEST(terminal, an_unknown_terminal_type_is_named_and_drawn_as_a_vt100) {
     EXPECT_TRUE(t.shows("TERM=qv-unknown-terminal: this terminal type is not known here"));
     EXPECT_TRUE(t.shows("hello"));
     t.type('x');
-    EXPECT_TRUE(exited_with(t.finish(), 0));
+    const int status = t.finish();
+    EXPECT_TRUE(exited_with(status, 0)) << status << t.output;
 }
 
 TEST(terminal, with_standard_output_redirected_the_controlling_terminal_is_drawn_on) {
@@ -187,12 +188,15 @@ TEST(terminal, with_standard_output_redirected_the_controlling_terminal_is_drawn
 class fatal_signal : public ::testing::TestWithParam<int> {};
 
 TEST_P(fatal_signal, hands_the_terminal_back_and_ends_with_the_signal) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (GetParam() == SIGSEGV) GTEST_SKIP() << "AddressSanitizer reports a SIGSEGV itself";
+#endif
     terminal_session t({});
     ASSERT_TRUE(t.shows("hello"));
     EXPECT_FALSE(t.settings().c_lflag & ICANON);
     t.signal(GetParam());
     const int status = t.finish();
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(WIFSIGNALED(status)) << status << t.output;
     EXPECT_EQ(WTERMSIG(status), GetParam());
     const termios after = t.settings();
     EXPECT_EQ(after.c_lflag, t.before().c_lflag);
