@@ -278,6 +278,23 @@ TEST_F(SimulatorTest, TranscriptHoldsRequestsAndRepliesInLineOrder) {
     std::remove(path.c_str());
 }
 
+// With random faults the answer after a held reply takes a moment, so that a
+// program that takes the held one can still see the answer come.
+TEST_F(SimulatorTest, RandomAnswerAfterAHeldReplyFollowsAMomentLater) {
+    Options o = with_fault("late-twice@1");
+    std::string error;
+    o.random = *parse_random_faults("nak=100", error);
+    start(o, Model::qv_270);
+    const Request r = make_request(0xE000, 0xE026);
+    const Bytes late = reply(0xE000, 0xE026);
+    EXPECT_EQ(peer->ask(r, 42, 200ms), Bytes{});
+    peer->send(r);
+    const auto sent = std::chrono::steady_clock::now();
+    EXPECT_EQ(peer->read(late.size(), 2s), late);
+    EXPECT_EQ(peer->read(1, 2s), Bytes{NAK});
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, 2ms);
+}
+
 TEST(SimulatorSetup, UnwritableLogIsReported) {
     Options o;
     o.log_path = "/nonexistent-dir/requests.log";

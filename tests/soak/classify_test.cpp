@@ -112,6 +112,35 @@ TEST(Classify, AnAnswerToAnotherRequestIsAStaleDefect) {
     EXPECT_NE(v.detail.find("block 0180h-01FFh: a stale answer, reply to request 3"), std::string::npos) << v.detail;
 }
 
+// The answer to request 3 held back until request 4 was on the line, and taken for it.
+TEST(Classify, AnAnswerThatComesOnlyAfterTheRequestIsUndetectable) {
+    const Download d(0, "-", [](Bytes&) {});
+    std::string lines = d.transcript;
+    const std::size_t reply3 = lines.find("< 3 1 "), end3 = lines.find('\n', reply3) + 1;
+    const std::string moved = lines.substr(reply3, end3 - reply3);
+    lines.erase(reply3, moved.size());
+    const std::size_t ask4 = lines.find("> 4 1 ");
+    lines.insert(lines.find('\n', ask4) + 1, moved);
+    std::string taken = d.taken;
+    taken.replace(0x180, 128, taken.substr(0x100, 128));
+    Outcome o = d.exited(0, taken);
+    o.transcript = lines;
+    Verdict v = classify(o, d.expected());
+    EXPECT_EQ(v.what, Class::undetectable) << v.detail;
+    EXPECT_NE(v.detail.find("block 0180h-01FFh: reply to request 3 sending 1 (faults -), which came only after"),
+              std::string::npos)
+        << v.detail;
+
+    // Request 4's own answer, still to come then, taken for block 5 follows from it.
+    taken.replace(0x200, 128, d.taken.substr(0x180, 128));
+    o.image = taken;
+    v = classify(o, d.expected());
+    EXPECT_EQ(v.what, Class::undetectable) << v.detail;
+    EXPECT_NE(v.detail.find("block 0200h-027Fh: reply to request 4 sending 1 (faults -), still due when"),
+              std::string::npos)
+        << v.detail;
+}
+
 TEST(Classify, ExitsAndFiles) {
     const Download d(0, "-", [](Bytes&) {});
     const std::string exact = d.taken;

@@ -18,7 +18,7 @@ enum class RandomKind {
     count,         // the count byte changed
     add,           // one to three FFh bytes after the reply
     drop,          // one byte of the reply left out
-    late_twice,    // held until the next request arrives, then sent before that one's answer
+    late_twice,    // held until the next request arrives, then sent 2 ms before that one's answer
 };
 
 struct RandomFaults {

@@ -29,6 +29,7 @@ namespace {
 constexpr Nanos MS = 1'000'000;
 constexpr Nanos ABSENT_POLL = 10 * MS;  // how often a closed slave side is looked at again
 constexpr Nanos LONGEST_WAIT = 1000 * MS;
+constexpr Nanos ANSWER_AFTER_LATE = 2 * MS;  // random faults: the answer after a held reply
 
 [[noreturn]] void fail(const char* what) {
     throw std::system_error(errno, std::generic_category(), what);
@@ -200,6 +201,9 @@ void Simulator::State::handle(const Request& r, Nanos at) {
         std::fprintf(transcript, "> %d %d %s\n", request_number, sending, hex_line(r).c_str());
         std::fflush(transcript);
     }
+    // A reply held back goes out first; with random faults the answer to this
+    // request follows a moment later, as the telephone system takes its time.
+    const bool after_late = held.has_value();
     if (held) {
         send(std::move(*held), at, held_request, held_sending, held_faults);
         held.reset();
@@ -233,6 +237,7 @@ void Simulator::State::handle(const Request& r, Nanos at) {
         return;
     }
     if (options.random.any()) {
+        if (after_late) at += ANSWER_AFTER_LATE;
         bool hold = false;
         const std::string faults = names_of(draw.apply(reply, hold));
         if (hold) {

@@ -26,7 +26,8 @@ struct Options {
     std::chrono::milliseconds idle{0};  // > 0: end after this long without a byte either way
     RandomFaults random;        // drawn for every sending that no fault of `faults` hits
     // Every request and every reply in line order, one line each: "> K S <hex>"
-    // for sending S of request K, "< K S <faults> <hex>" for its reply; empty: none.
+    // for sending S of request K, "< K S <faults> <hex>" for its reply (when it is
+    // made: a late one goes out later); empty: none.
     std::string transcript_path;
 };
 

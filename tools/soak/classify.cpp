@@ -46,42 +46,60 @@ struct Line {
     std::vector<int> reply;             // index into replies, per byte
     std::vector<std::size_t> starts;    // where each reply begins
     std::vector<const Exchange*> replies;
+    std::vector<std::size_t> reply_at;  // each reply's place in the transcript
     std::map<int, pabx_sim::Request> requests;  // by request number
+    std::vector<std::pair<std::size_t, pabx_sim::Request>> asked;  // every sending, with its place
 };
 
 Line line_of(const std::vector<Exchange>& transcript) {
     Line l;
-    for (const Exchange& e : transcript) {
+    for (std::size_t at = 0; at < transcript.size(); ++at) {
+        const Exchange& e = transcript[at];
         if (e.request) {
             pabx_sim::Request r{};
             std::copy_n(e.bytes.begin(), std::min(e.bytes.size(), r.size()), r.begin());
             l.requests[e.number] = r;
+            l.asked.emplace_back(at, r);
             continue;
         }
         l.starts.push_back(l.bytes.size());
         l.replies.push_back(&e);
+        l.reply_at.push_back(at);
         l.bytes.insert(l.bytes.end(), e.bytes.begin(), e.bytes.end());
         l.reply.insert(l.reply.end(), e.bytes.size(), int(l.replies.size() - 1));
     }
     return l;
 }
 
-bool answers(const Line& l, const Exchange& reply, const Block& b) {
-    auto r = l.requests.find(reply.number);
-    return r != l.requests.end() && pabx_sim::first_address(r->second) == b.first &&
-           pabx_sim::last_address(r->second) == b.last;
+bool asks_for(const pabx_sim::Request& r, const Block& b) {
+    return pabx_sim::first_address(r) == b.first && pabx_sim::last_address(r) == b.last;
 }
 
-// Where the wrong bytes of block `b` came from and whether the reply checks
-// could have refused them; empty when they are undetectable.
-std::string explain(const Line& l, const Block& b, const std::string& got, bool& undetectable) {
+// Whether `b` was asked for before reply `k` came onto the line.
+bool asked_before(const Line& l, int k, const Block& b) {
+    for (const auto& [at, r] : l.asked)
+        if (at < l.reply_at[k] && asks_for(r, b)) return true;
+    return false;
+}
+
+bool answers(const Line& l, const Exchange& reply, const Block& b) {
+    auto r = l.requests.find(reply.number);
+    return r != l.requests.end() && asks_for(r->second, b);
+}
+
+// Where the wrong bytes of block `b` came from and whether the downloader could
+// have refused them. `previous` is the block asked for before, when it was
+// itself taken from an undetectable reply: its own answer is then still to come.
+std::string explain(const Line& l, const Block& b, const std::string& got, const Block* previous,
+                    bool& undetectable) {
     undetectable = false;
     const std::size_t n = b.size();
     const std::string name = "block " + hex4(b.first) + "-" + hex4(b.last);
     // The taken window is STX, N, the n bytes, checksum; prefer one that begins
-    // a reply to this block's request, then one that begins any reply.
+    // a reply to this block's request, then one that begins a reply that came
+    // after the block was asked for, then one that begins any reply.
     long best = -1;
-    int best_rank = 3;
+    int best_rank = 4;
     for (auto at = l.bytes.begin();
          (at = std::search(at, l.bytes.end(), got.begin(), got.end(),
                            [](uint8_t a, char b) { return a == uint8_t(b); })) != l.bytes.end();
@@ -89,7 +107,8 @@ std::string explain(const Line& l, const Block& b, const std::string& got, bool&
         const long p = long(at - l.bytes.begin()) - 2;
         if (p < 0 || std::size_t(p) + n + 2 >= l.bytes.size()) continue;
         const bool starts = std::binary_search(l.starts.begin(), l.starts.end(), std::size_t(p));
-        const int rank = !starts ? 2 : answers(l, *l.replies[l.reply[p]], b) ? 0 : 1;
+        const int k = l.reply[p];
+        const int rank = !starts ? 3 : answers(l, *l.replies[k], b) ? 0 : asked_before(l, k, b) ? 1 : 2;
         if (rank < best_rank) best = p, best_rank = rank;
     }
     if (best < 0) return name + ": the bytes taken never crossed the line";
@@ -108,8 +127,19 @@ std::string explain(const Line& l, const Block& b, const std::string& got, bool&
     else if (count != n) failed = "its count byte is " + std::to_string(count) + ", not " + std::to_string(n);
     else if (sum != want) failed = "its checksum is wrong";
     if (!failed.empty()) return name + ": taken from " + faults + " although " + failed;
-    if (best_rank == 1) return name + ": a stale answer, " + faults + ", taken for it";
-    if (best_rank == 2) return name + ": " + faults + " taken out of step";
+    if (best_rank == 1) {
+        // Nothing tells an answer that comes after the request from the answer to it.
+        undetectable = true;
+        return name + ": " + faults + ", which came only after this block was asked for, passes STX, " +
+               "count and checksum";
+    }
+    if (best_rank == 2 && previous && answers(l, *l.replies[l.reply[p]], *previous)) {
+        undetectable = true;
+        return name + ": " + faults + ", still due when the block before took another reply, passes STX, " +
+               "count and checksum";
+    }
+    if (best_rank == 2) return name + ": a stale answer, " + faults + ", taken for it";
+    if (best_rank == 3) return name + ": " + faults + " taken out of step";
     undetectable = true;
     return name + ": " + faults + " passes STX, count and checksum with wrong data";
 }
@@ -162,12 +192,15 @@ Verdict classify(const Outcome& run, const Expected& expected) {
     const Line line = line_of(transcript);
     bool all_undetectable = true;
     std::string detail;
+    const Block* undetectable_before = nullptr;  // the block before, wrong but undetectable
     for (const Block& b : blocks_of(expected.model)) {
         const std::string got = run.image->substr(b.offset, b.size());
-        if (got == expected.image.substr(b.offset, b.size())) continue;
         bool undetectable = false;
-        detail += (detail.empty() ? "" : "\n") + explain(line, b, got, undetectable);
-        all_undetectable = all_undetectable && undetectable;
+        if (got != expected.image.substr(b.offset, b.size())) {
+            detail += (detail.empty() ? "" : "\n") + explain(line, b, got, undetectable_before, undetectable);
+            all_undetectable = all_undetectable && undetectable;
+        }
+        undetectable_before = undetectable ? &b : nullptr;
     }
     return {all_undetectable ? Class::undetectable : Class::defect, detail};
 }
