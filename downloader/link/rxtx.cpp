@@ -68,6 +68,18 @@ void status_lines(int att) {
 // A key waits: read it; true when it is ESC.
 bool esc_pressed() { return pc::kbhit() && pc::getch() == ESC; }
 
+// The bound port's device went away during the run: its error rows, then a key.
+bool line_lost() {
+    const char* fault = port_fault();
+    if (fault == nullptr) return false;
+    show_error(fault);
+    pc::getch();
+    return true;
+}
+
+// ESC or a line that went away ends the download.
+bool download_stopped() { return line_lost() || esc_pressed(); }
+
 bool seconds_passed(long since, double seconds) {
     return (pc::clock() - since) / pc::CLK_TCK >= seconds;
 }
@@ -79,7 +91,7 @@ bool seconds_passed(long since, double seconds) {
 bool late_answers_passed(long last_sent) {
     long quiet_since = pc::clock();
     for (;;) {
-        if (esc_pressed()) return false;
+        if (download_stopped()) return false;
         if (*buffcnt != 0) {
             rdpurge();
             quiet_since = pc::clock();
@@ -293,7 +305,7 @@ int HEXA_MODE() {
         start_addr = area.base;
         end_addr = area.base + area.size - 1;
         while (!is_exit) {
-            if (esc_pressed()) return 0;
+            if (download_stopped()) return 0;
             if (re_Tx_cnt == 3) {
                 PUTSTRNG("NO CONNECTION ERROR", 13, 10, CR);
                 pc::getch();
@@ -317,7 +329,7 @@ int HEXA_MODE() {
             start = pc::clock();
             i = 0;
             for (;;) {
-                if (esc_pressed()) return 0;
+                if (download_stopped()) return 0;
                 if (*buffcnt != 0) {
                     rx_buffer[i] = static_cast<unsigned char>(read_data());
                     if (i == 0 && rx_buffer[i] == NAK_BYTE) {

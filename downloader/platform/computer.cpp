@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/addresses.h"
+#include "platform/cp437.h"
 #include "platform/memory.h"
 #include "platform/termios_device.h"
 
@@ -395,8 +396,35 @@ bool computer::key_poll(bool end_counts) {
     return found;
 }
 
+// The page's text lines that differ from those written before, on standard error.
+void computer::report_screen() {
+    const unsigned char* page = vid.page();
+    for (int row = 0; row < text_rows; ++row) {
+        std::string line;
+        for (int column = 0; column < text_columns; ++column) {
+            const char32_t c = cp437_glyph(page[(row * text_columns + column) * 2]);
+            if (c < 0x80) {
+                line += char(c);
+            } else if (c < 0x800) {
+                line += char(0xC0 | c >> 6);
+                line += char(0x80 | (c & 0x3F));
+            } else {
+                line += char(0xE0 | c >> 12);
+                line += char(0x80 | (c >> 6 & 0x3F));
+                line += char(0x80 | (c & 0x3F));
+            }
+        }
+        const size_t first = line.find_first_not_of(' ');
+        line = first == std::string::npos ? std::string() : line.substr(first, line.find_last_not_of(' ') - first + 1);
+        if (line.empty() || line == reported_[size_t(row)]) continue;
+        reported_[size_t(row)] = line;
+        host::report_error(line);
+    }
+}
+
 pc_key computer::wait_key() {
     service_call(call::acts);
+    if (cfg.screen_to_stderr && term_.current() == terminal::state::none) report_screen();
     for (;;) {
         take_outside_keys();
         read_keys();
@@ -426,7 +454,7 @@ void computer::bell() {
 void computer::console_write(uint8_t ch) {
     if (vid.teletype(ch)) bell();
     // A terminal too small for the page shows the console output as it comes.
-    if (term_.current() == terminal::state::too_small) host::write_output(ch);
+    if (term_.current() == terminal::state::too_small) term_.write_plain(ch);
 }
 
 void computer::print(uint8_t printer, uint8_t ch, uint8_t& status) {

@@ -132,6 +132,7 @@ private:
     std::chrono::nanoseconds wait_time(time_point t, bool stale, bool& skipping) const;
     bool page_stale() const;
     void resized();
+    void report_screen();
 
     pic8259 pic_;
     com_port com_[2];
@@ -159,6 +160,7 @@ private:
     int printer_fd_ = -1;
     bool printer_failed_ = false;
     unsigned long bells_ = 0;
+    std::string reported_[text_rows];  // the lines report_screen wrote last, by row
 };
 
 // The machine, booted on first use.

@@ -184,9 +184,11 @@ int read_input(uint8_t* into, size_t room) {
 bool input_is_terminal() { return isatty(STDIN_FILENO); }
 bool output_is_terminal() { return isatty(STDOUT_FILENO); }
 
-void write_output(uint8_t byte) {
-    ssize_t ignored = ::write(STDOUT_FILENO, &byte, 1);
-    (void)ignored;
+bool controlling_terminal() {
+    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
 
 void report_error(const std::string& line) {

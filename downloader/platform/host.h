@@ -74,7 +74,7 @@ void close_file(int fd);
 int read_input(uint8_t* into, size_t room);
 bool input_is_terminal();
 bool output_is_terminal();
-void write_output(uint8_t byte);
+bool controlling_terminal();  // /dev/tty can be opened
 // A line on standard error.
 void report_error(const std::string& line);
 

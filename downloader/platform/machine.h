@@ -35,7 +35,12 @@ public:
 struct settings {
     std::string com[2];   // serial devices behind COM1, COM2 (QV_COM1, QV_COM2; /dev/ttyS0, /dev/ttyS1)
     std::string lpt1;     // file or device behind printer 0 (QV_LPT1); empty: output is dropped
-    bool terminal = false;  // draw on the terminal and read its keys (default: stdout is a terminal)
+    bool terminal = false;  // draw on the terminal and read its keys (default: standard
+                            // output or the controlling terminal is one)
+    // With no terminal to draw on, a key wait writes the page's new text lines
+    // to standard error, so that the reason for a failure reaches a script
+    // (default: on).
+    bool screen_to_stderr = false;
     bool keys_from_stdin = true;  // without terminal keys: keys come from standard input
     int video_mode = 3;   // what BIOS function 0Fh reports (3 colour, 7 monochrome)
     clock_mode clock = clock_mode::real;  // QV_CLOCK=skip_idle selects skip_idle

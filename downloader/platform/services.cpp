@@ -362,7 +362,8 @@ settings from_environment() {
     s.com[0] = env("QV_COM1", "/dev/ttyS0");
     s.com[1] = env("QV_COM2", "/dev/ttyS1");
     s.lpt1 = env("QV_LPT1", "");
-    s.terminal = hw::host::output_is_terminal();
+    s.terminal = hw::host::output_is_terminal() || hw::host::controlling_terminal();
+    s.screen_to_stderr = true;
     if (env("QV_CLOCK", "") == "skip_idle") s.clock = clock_mode::skip_idle;
     return s;
 }

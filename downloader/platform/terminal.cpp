@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <atomic>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "platform/cp437.h"
+#include "platform/host.h"
 #include "platform/video.h"
 
 #include <curses.h>  // last: its macros (scroll, clear ...) would hit names above
@@ -20,12 +24,42 @@ namespace {
 
 constexpr auto draw_interval = std::chrono::milliseconds(40);
 
+bool terminal_type_known(int fd);
+
 SCREEN* screen;
+FILE* screen_out = nullptr;  // the terminal's streams when it is not standard output
+FILE* screen_in = nullptr;
 
 // What a signal handler needs to hand the terminal back.
 std::atomic<bool> taken{false};
+int tty_fd = STDOUT_FILENO;
 termios saved_tty;
 char leave_sequence[256];
+
+bool window_size(int fd, int& rows, int& columns) {
+    winsize ws{};
+    if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
+    rows = ws.ws_row;
+    columns = ws.ws_col;
+    return true;
+}
+
+void write_text(int fd, const std::string& text) {
+    ssize_t ignored = ::write(fd, text.data(), text.size());
+    (void)ignored;
+}
+
+// Asks the terminal to become 80 by 25 (CSI 8;25;80 t: VTE-based terminals
+// honour it, xterm where its window operations are allowed) and waits a
+// little for it; whether it is big enough now.
+bool ask_for_80_by_25(int fd, int& rows, int& columns) {
+    write_text(fd, "\033[8;25;80t");
+    for (int i = 0; i < 25; ++i) {
+        usleep(20000);
+        if (window_size(fd, rows, columns) && rows >= text_rows && columns >= text_columns) return true;
+    }
+    return false;
+}
 
 void append_capability(const char* name) {
     char* s = tigetstr(const_cast<char*>(name));
@@ -40,16 +74,50 @@ short curses_colour(int cga) { return short((cga & ~5) | (cga & 1) << 2 | (cga >
 }  // namespace
 
 terminal::state terminal::start() {
-    if (!isatty(STDOUT_FILENO)) return state_ = state::none;
-    winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && (ws.ws_row < text_rows || ws.ws_col < text_columns))
+    // Standard output, or else the controlling terminal.
+    tty_fd = STDOUT_FILENO;
+    keys_from_terminal_ = isatty(STDIN_FILENO);
+    if (!isatty(STDOUT_FILENO)) {
+        int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return state_ = state::none;
+        int in = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        screen_out = fdopen(fd, "w");
+        screen_in = in >= 0 ? fdopen(in, "r") : nullptr;
+        if (!screen_out || !screen_in) {
+            stop_streams();
+            return state_ = state::none;
+        }
+        tty_fd = fd;
+        keys_from_terminal_ = true;
+    }
+    int rows = text_rows, columns = text_columns;
+    if (window_size(tty_fd, rows, columns) && (rows < text_rows || columns < text_columns) &&
+        !ask_for_80_by_25(tty_fd, rows, columns)) {
+        small_rows_ = rows;
+        small_columns_ = columns;
         return state_ = state::too_small;
+    }
 
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");  // numbers print as DOS prints them
-    tcgetattr(STDOUT_FILENO, &saved_tty);
-    screen = newterm(nullptr, stdout, stdin);
-    if (!screen) return state_ = state::none;
+    tcgetattr(tty_fd, &saved_tty);
+    FILE* out = screen_out ? screen_out : stdout;
+    FILE* in = screen_in ? screen_in : stdin;
+    // A type without a description is found out before newterm, which would keep memory it cannot use.
+    const char* type = nullptr;
+    if (!terminal_type_known(tty_fd)) {
+        const char* name = std::getenv("TERM");
+        host::report_error(std::string("TERM=") + (name ? name : "") +
+                           ": this terminal type is not known here; drawing for a plain vt100 (set TERM to the "
+                           "terminal's type)");
+        type = "vt100";
+    }
+    screen = newterm(const_cast<char*>(type), out, in);
+    if (!screen) {
+        host::report_error("no terminal description to draw with; the screen is not shown");
+        stop_streams();
+        return state_ = state::none;
+    }
     leave_sequence[0] = 0;
     append_capability("sgr0");
     append_capability("cnorm");
@@ -62,7 +130,6 @@ terminal::state terminal::start() {
     nodelay(stdscr, TRUE);
     set_escdelay(25);
     set_colours();
-    keys_from_terminal_ = isatty(STDIN_FILENO);
     shown_.clear();
     return state_ = state::drawing;
 }
@@ -145,10 +212,19 @@ void terminal::read_keys(keyboard& into) {
 
 void terminal::resize() {
     if (state_ != state::drawing) return;
-    winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resize_term(ws.ws_row, ws.ws_col);
+    int rows, columns;
+    if (window_size(tty_fd, rows, columns)) resize_term(rows, columns);
     clearok(curscr, TRUE);
     shown_.clear();
+}
+
+int terminal::input_descriptor() const {
+    if (!reads_keys()) return -1;
+    return screen_in ? fileno(screen_in) : STDIN_FILENO;
+}
+
+void terminal::write_plain(uint8_t ch) {
+    if (state_ != state::none) write_text(tty_fd, std::string(1, char(ch)));
 }
 
 void terminal::bell() {
@@ -175,14 +251,42 @@ void terminal::stop() {
         delscreen(screen);
         screen = nullptr;
     }
+    if (state_ == state::too_small)
+        write_text(tty_fd, "The screen must be at least 80 columns by 25 rows; this terminal has " +
+                               std::to_string(small_columns_) + " columns by " + std::to_string(small_rows_) +
+                               " rows.\r\n");
+    stop_streams();
     state_ = state::none;
+}
+
+void terminal::stop_streams() {
+    if (screen_out) std::fclose(screen_out);
+    if (screen_in) std::fclose(screen_in);
+    screen_out = screen_in = nullptr;
+    tty_fd = STDOUT_FILENO;
 }
 
 void terminal::restore_now() {
     if (!taken) return;
-    tcsetattr(STDOUT_FILENO, TCSANOW, &saved_tty);
-    ssize_t ignored = write(STDOUT_FILENO, leave_sequence, std::strlen(leave_sequence));
+    tcsetattr(tty_fd, TCSANOW, &saved_tty);
+    ssize_t ignored = write(tty_fd, leave_sequence, std::strlen(leave_sequence));
     (void)ignored;
 }
 
+}  // namespace pc::hw
+
+// Last: <term.h> defines a macro for every capability name.
+#include <term.h>
+
+namespace pc::hw {
+namespace {
+
+bool terminal_type_known(int fd) {
+    int found = 0;
+    if (setupterm(nullptr, fd, &found) != OK) return false;
+    del_curterm(set_curterm(nullptr));
+    return true;
+}
+
+}  // namespace
 }  // namespace pc::hw

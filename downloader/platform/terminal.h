@@ -13,12 +13,16 @@ class terminal {
 public:
     enum class state { none, too_small, drawing };
 
-    // Takes over the terminal on standard output when it is one of at least 80 by 25.
+    // Takes over the terminal on standard output, or else the controlling
+    // terminal (/dev/tty), when it has at least 80 by 25 or becomes so when
+    // asked. An unknown TERM is named on standard error and drawn as a vt100.
     state start();
     state current() const { return state_; }
     // Keys come from the terminal (standard input is the same terminal).
     bool reads_keys() const { return state_ == state::drawing && keys_from_terminal_; }
-    int input_descriptor() const { return reads_keys() ? 0 : -1; }
+    int input_descriptor() const;
+    // Console output shown as it comes (a terminal too small for the page).
+    void write_plain(uint8_t ch);
 
     // Draws the page, cursor and shape when they differ from what is on the terminal.
     void draw(const unsigned char* page, int row, int column, uint16_t shape);
@@ -37,6 +41,7 @@ public:
     // Hands the terminal to a child program and takes it back.
     void suspend();
     void resume();
+    // Hands the terminal back; one too small says what it lacks.
     void stop();
 
     // For a signal handler: the terminal settings and screen back as they were.
@@ -44,10 +49,12 @@ public:
 
 private:
     void set_colours();
+    static void stop_streams();
     int colour_pair(uint8_t attribute, bool& bold) const;
 
     state state_ = state::none;
     bool keys_from_terminal_ = false;
+    int small_rows_ = 0, small_columns_ = 0;
     bool full_colour_ = false;
     bool colours_ = false;
     std::vector<unsigned char> shown_;

@@ -80,6 +80,7 @@ std::string reason(int err) {
     case EWOULDBLOCK: return "in use by another program; close it and try again";
     case ENOTTY: return "not a serial device; look at /dev/ttyS* and /dev/ttyUSB*";
     case EIO: return "input/output error; the line went away (adapter unplugged?)";
+    case EPIPE: return "the line hung up; it went away (cable or adapter pulled?)";
     default: return std::strerror(err);
     }
 }
@@ -190,7 +191,9 @@ bool termios_device::send(uint8_t byte) {
     ssize_t n = ::write(fd_, &byte, 1);
     if (n == 1) return true;
     // A full output queue: the byte waits. Any other error: the line is dead, the byte is lost.
-    return !(n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return false;
+    failed("write", n < 0 ? errno : EIO);
+    return true;
 }
 
 void termios_device::apply(unsigned divisor, uint8_t lcr) {
@@ -253,11 +256,19 @@ uint8_t termios_device::modem_status() {
 int termios_device::receive(uint8_t* into, int room) {
     ssize_t n = ::read(fd_, into, size_t(room));
     if (n > 0) return int(n);
-    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;  // EIO: gone
+    if (n < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return 0;
+        failed("read", errno);  // EIO: gone
+        return -1;
+    }
     // With VMIN = VTIME = 0 an empty read is also what "nothing yet" looks like;
     // a hung-up line says so.
     pollfd p{fd_, POLLIN, 0};
-    return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) ? -1 : 0;
+    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+        failed("read", EPIPE);
+        return -1;
+    }
+    return 0;
 }
 
 void termios_device::discard_input() { tcflush(fd_, TCIFLUSH); }

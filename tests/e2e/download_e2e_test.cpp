@@ -63,9 +63,14 @@ program_run run_program(const std::vector<std::string>& args, const std::string&
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    // A session of its own, without a controlling terminal: the program draws nowhere.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     pid_t pid = -1;
-    const int failed = posix_spawn(&pid, QV_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+    const int failed = posix_spawn(&pid, QV_PROGRAM, &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     close(in[0]);
     close(out[1]);
     if (failed != 0) {
@@ -98,9 +103,10 @@ program_run run_program(const std::vector<std::string>& args, const std::string&
     return result;
 }
 
-std::unique_ptr<Simulator> simulator(std::vector<Fault> faults = {}) {
+std::unique_ptr<Simulator> simulator(std::vector<Fault> faults = {}, long baud = 0) {
     Options options;
     options.faults = std::move(faults);
+    options.baud = baud;
     options.idle = 60s;
     return std::make_unique<Simulator>(Image::from_seed(MODEL, 42), options);
 }
@@ -210,6 +216,27 @@ TEST_F(EndToEnd, EscWhileWaitingCancels) {
     EXPECT_EQ(read_file("tmp.hex"), "");
 }
 
+// The line goes away (an adapter pulled) in the middle of the download.
+TEST_F(EndToEnd, ALineThatHangsUpEndsTheRunAtOnce) {
+    auto sim = simulator({}, 115200);
+    const std::string device = sim->device();
+    size_t requests = 0;
+    std::chrono::steady_clock::time_point gone;
+    const auto run = run_program({"0", "report.txt"}, device, "/nonexistent/qv-com2", [&](int) {
+        eventually([&] { return sim->requests().size() >= 40; }, 20s);
+        requests = sim->requests().size();
+        sim.reset();  // its side of the line closes
+        gone = std::chrono::steady_clock::now();
+    });
+    EXPECT_LT(std::chrono::steady_clock::now() - gone, 3s);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_GE(requests, 40u);
+    EXPECT_LT(requests, SMALL ? 156u : 291u);
+    EXPECT_NE(run.output.find(device + ": read failed: the line hung up"), std::string::npos) << run.output;
+    EXPECT_EQ(read_file("report.txt"), "");
+    EXPECT_EQ(read_file("tmp.hex"), "");
+}
+
 TEST_F(EndToEnd, ReportInAMissingDirectorySendsNothing) {
     auto sim = simulator();
     const auto run = run_program({"0", "missing/report.txt"}, sim->device());
@@ -222,6 +249,8 @@ TEST_F(EndToEnd, DeviceThatCannotBeOpened) {
     const auto began = std::chrono::steady_clock::now();
     const auto run = run_program({"0", "report.txt"}, "/nonexistent/qv-com1");
     EXPECT_EQ(run.status, 1);
+    // No terminal: the error rows reach standard error.
+    EXPECT_NE(run.output.find("/nonexistent/qv-com1: open failed: no such device"), std::string::npos) << run.output;
     EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }

@@ -1,6 +1,8 @@
 // Keys: PC scan and character codes, DOS getch, and the end of input.
 #include <string>
 
+#include <sys/resource.h>
+
 #include "fixture.h"
 #include "platform/keyboard.h"
 
@@ -66,6 +68,29 @@ TEST_F(keys, after_the_end_of_input_key_waits_return_esc_at_once) {
         EXPECT_EQ(bios(0x00).x.ax, 0x011B);
         EXPECT_EQ(dos_key_status(), 0xFF);  // so a console key wait ends too
     }
+}
+
+double cpu_seconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The download's wait for an answer: a key and time poll with nothing to do, on
+// the real clock and a line that stays silent.
+TEST(idle, a_key_poll_with_nothing_to_do_does_not_spin) {
+    pty_pair pty;
+    pc::machine::settings s;
+    s.com[0] = pty.path;
+    s.keys_from_stdin = false;
+    pc::machine::configure(s);
+    pc::outportb(0x3FC, 0x0B);
+    pc::outportb(0x3F9, 0x01);
+    const long began = pc::clock();
+    const double cpu = cpu_seconds();
+    while ((pc::clock() - began) / pc::CLK_TCK < 5.0) pc::kbhit();
+    EXPECT_LT(cpu_seconds() - cpu, 0.05);
+    pc::machine::power_off();
 }
 
 class stdin_keys : public keys {

@@ -1,9 +1,11 @@
 // A small program on the virtual PC, run by the tests as a child process.
 //   probe screen                draws a frame and a text, waits for a key, exits
-//   probe serial exit|return|wait   opens COM1 (QV_COM1), then ends through exit,
-//                               through a return from main, or waits for a signal
+//   probe serial exit|return|wait|throw   opens COM1 (QV_COM1), then ends through
+//                               exit, through a return from main, waits for a
+//                               signal, or throws an exception nobody catches
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 #include "platform/pc.h"
 
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
             return 3;
         }
         if (std::strcmp(argv[2], "exit") == 0) pc::exit(0);
+        if (std::strcmp(argv[2], "throw") == 0) throw std::runtime_error("probe");
         if (std::strcmp(argv[2], "wait") == 0) {
             std::fprintf(stderr, "ready\n");
             for (;;) pc::kbhit();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 
@@ -32,60 +34,182 @@ struct environment {
     }
 };
 
-// Runs the probe on a new pseudo-terminal of the given size; gives its output
-// up to `until` (or all of it) and its exit status.
-struct terminal_run {
+// The signals the tests send leave no core file behind.
+void no_core_files() {
+    rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+}
+
+// The probe's screen program on a pseudo-terminal of its own, as its
+// controlling terminal; the test holds the other side.
+class terminal_session {
+public:
+    struct options {
+        unsigned short rows = 25, columns = 80;
+        const char* term = "xterm-256color";
+        bool output_redirected = false;  // standard output to /dev/null
+    };
+    explicit terminal_session(const options& o) {
+        winsize ws{};
+        ws.ws_row = o.rows;
+        ws.ws_col = o.columns;
+        environment env({std::string("TERM=") + o.term, "LANG=C.UTF-8"}, {"LC_ALL"});
+        char* argv[] = {const_cast<char*>(QV_PROBE), const_cast<char*>("screen"), nullptr};
+        pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+        if (pid_ == 0) {
+            no_core_files();
+            if (o.output_redirected) {
+                int null = open("/dev/null", O_WRONLY);
+                dup2(null, STDOUT_FILENO);
+            }
+            execve(QV_PROBE, argv, env.envp.data());
+            _exit(127);
+        }
+        tcgetattr(master_, &before_);
+    }
+    ~terminal_session() {
+        if (pid_ > 0 && !ended_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status_, 0);
+        }
+        close(master_);
+    }
+    // Reads until `text` shows up in what came after `from`; whether it did.
+    bool shows(const std::string& text, size_t from = 0, int ms = 5000) {
+        for (int waited = 0; output.find(text, from) == std::string::npos && waited < ms; waited += 10)
+            if (!read_some(10)) return false;
+        return output.find(text, from) != std::string::npos;
+    }
+    void type(char key) {
+        ssize_t ignored = write(master_, &key, 1);
+        (void)ignored;
+    }
+    void resize(unsigned short rows, unsigned short columns) {
+        winsize ws{};
+        ws.ws_row = rows;
+        ws.ws_col = columns;
+        ioctl(master_, TIOCSWINSZ, &ws);
+    }
+    void signal(int sig) { kill(pid_, sig); }
+    // Waits for the end, at most 10 s (then kills it); the status of waitpid.
+    int finish() {
+        for (int waited = 0; waited < 10000 && read_some(10); waited += 10) {
+        }
+        if (waitpid(pid_, &status_, WNOHANG) != pid_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status_, 0);
+        }
+        ended_ = true;
+        return status_;
+    }
+    // The terminal's settings now, and before the program took it.
+    termios settings() const {
+        termios t{};
+        tcgetattr(master_, &t);
+        return t;
+    }
+    const termios& before() const { return before_; }
     std::string output;
-    int status = -1;
+
+private:
+    bool read_some(int ms) {
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, ms) <= 0) return true;
+        char buf[4096];
+        ssize_t n = read(master_, buf, sizeof buf);
+        if (n <= 0) return false;  // the program has ended
+        output.append(buf, size_t(n));
+        return true;
+    }
+    int master_ = -1;
+    pid_t pid_ = -1;
+    int status_ = 0;
+    bool ended_ = false;
+    termios before_{};
 };
 
-terminal_run run_on_terminal(unsigned short rows, const std::string& until, const char* key) {
-    winsize ws{};
-    ws.ws_row = rows;
-    ws.ws_col = 80;
-    environment env({"TERM=xterm-256color", "LANG=C.UTF-8"}, {"LC_ALL"});
-    char* argv[] = {const_cast<char*>(QV_PROBE), const_cast<char*>("screen"), nullptr};
-    int master;
-    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
-    if (pid == 0) {
-        execve(QV_PROBE, argv, env.envp.data());
-        _exit(127);
-    }
-    terminal_run run;
-    bool sent = false;
-    for (int tries = 0; tries < 1000; ++tries) {
-        pollfd p{master, POLLIN, 0};
-        if (poll(&p, 1, 10) > 0) {
-            char buf[4096];
-            ssize_t n = read(master, buf, sizeof buf);
-            if (n <= 0) break;  // the program has ended
-            run.output.append(buf, size_t(n));
-        }
-        if (!sent && !until.empty() && run.output.find(until) != std::string::npos) {
-            ssize_t ignored = write(master, key, 1);
-            (void)ignored;
-            sent = true;
-        }
-    }
-    waitpid(pid, &run.status, 0);
-    close(master);
-    return run;
-}
+bool exited_with(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
 
 TEST(terminal, page_is_drawn_with_unicode_frames) {
-    terminal_run run = run_on_terminal(25, "hello", "x");
-    EXPECT_NE(run.output.find("┌──┐"), std::string::npos);
-    EXPECT_NE(run.output.find("hello"), std::string::npos);
-    ASSERT_TRUE(WIFEXITED(run.status));
-    EXPECT_EQ(WEXITSTATUS(run.status), 0);
+    terminal_session t({});
+    ASSERT_TRUE(t.shows("hello"));
+    EXPECT_NE(t.output.find("┌──┐"), std::string::npos);
+    t.type('x');
+    EXPECT_TRUE(exited_with(t.finish(), 0));
 }
 
-TEST(terminal, a_terminal_below_80_by_25_is_an_unsupported_mode) {
-    terminal_run run = run_on_terminal(24, "", "");
-    EXPECT_NE(run.output.find("Undefined mode !"), std::string::npos);
-    ASSERT_TRUE(WIFEXITED(run.status));
-    EXPECT_EQ(WEXITSTATUS(run.status), 0);
+TEST(terminal, a_terminal_below_80_by_25_is_asked_to_grow_then_named_as_too_small) {
+    terminal_session t({.rows = 24});
+    EXPECT_TRUE(exited_with(t.finish(), 0));
+    EXPECT_NE(t.output.find("\033[8;25;80t"), std::string::npos);
+    const size_t mode = t.output.find("Undefined mode !");
+    ASSERT_NE(mode, std::string::npos) << t.output;
+    EXPECT_NE(t.output.find("The screen must be at least 80 columns by 25 rows; this terminal has 80 columns by 24 rows.",
+                            mode),
+              std::string::npos)
+        << t.output;
 }
+
+TEST(terminal, a_terminal_that_grows_when_asked_is_drawn_on) {
+    terminal_session t({.rows = 24});
+    ASSERT_TRUE(t.shows("\033[8;25;80t"));
+    t.resize(25, 80);  // as a terminal that honours the request
+    EXPECT_TRUE(t.shows("hello"));
+    EXPECT_EQ(t.output.find("Undefined mode !"), std::string::npos);
+    t.type('x');
+    EXPECT_TRUE(exited_with(t.finish(), 0));
+}
+
+TEST(terminal, a_resize_repaints_the_page_without_a_key) {
+    terminal_session t({});
+    ASSERT_TRUE(t.shows("hello"));
+    size_t drawn = t.output.size();
+    t.resize(20, 60);
+    t.resize(25, 80);
+    EXPECT_TRUE(t.shows("hello", drawn));
+    EXPECT_TRUE(t.shows("┌──┐", drawn));
+    t.type('x');
+    EXPECT_TRUE(exited_with(t.finish(), 0));
+}
+
+TEST(terminal, an_unknown_terminal_type_is_named_and_drawn_as_a_vt100) {
+    terminal_session t({.term = "qv-unknown-terminal"});
+    EXPECT_TRUE(t.shows("TERM=qv-unknown-terminal: this terminal type is not known here"));
+    EXPECT_TRUE(t.shows("hello"));
+    t.type('x');
+    const int status = t.finish();
+    EXPECT_TRUE(exited_with(status, 0)) << status << t.output;
+}
+
+TEST(terminal, with_standard_output_redirected_the_controlling_terminal_is_drawn_on) {
+    terminal_session t({.output_redirected = true});
+    EXPECT_TRUE(t.shows("hello"));
+    t.type('x');  // and its keys are read
+    EXPECT_TRUE(exited_with(t.finish(), 0));
+}
+
+class fatal_signal : public ::testing::TestWithParam<int> {};
+
+TEST_P(fatal_signal, hands_the_terminal_back_and_ends_with_the_signal) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (GetParam() == SIGSEGV) GTEST_SKIP() << "AddressSanitizer reports a SIGSEGV itself";
+#endif
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer defers signal handlers and now and then never runs a deferred one";
+#endif
+    terminal_session t({});
+    ASSERT_TRUE(t.shows("hello"));
+    EXPECT_FALSE(t.settings().c_lflag & ICANON);
+    t.signal(GetParam());
+    const int status = t.finish();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status << t.output;
+    EXPECT_EQ(WTERMSIG(status), GetParam());
+    const termios after = t.settings();
+    EXPECT_EQ(after.c_lflag, t.before().c_lflag);
+    EXPECT_EQ(after.c_iflag, t.before().c_iflag);
+}
+
+INSTANTIATE_TEST_SUITE_P(quit_abort_segv_term, fatal_signal, ::testing::Values(SIGQUIT, SIGABRT, SIGSEGV, SIGTERM));
 
 // Runs the probe with a pseudo-terminal as COM1 and standard output not a terminal.
 pid_t start_serial_probe(const std::string& device, const char* how, int& err_read) {
@@ -95,6 +219,8 @@ pid_t start_serial_probe(const std::string& device, const char* how, int& err_re
     if (pipe(err) != 0) return -1;
     pid_t pid = fork();
     if (pid == 0) {
+        no_core_files();
+        setsid();  // no controlling terminal
         int null = open("/dev/null", O_RDWR);
         dup2(null, STDIN_FILENO);
         dup2(null, STDOUT_FILENO);
@@ -107,11 +233,17 @@ pid_t start_serial_probe(const std::string& device, const char* how, int& err_re
     return pid;
 }
 
-class ways_out : public ::testing::TestWithParam<const char*> {};
+struct way_out {
+    const char* how;
+    int signal;  // sent while it waits; the one it ends with (0: it exits with status 0)
+};
+
+class ways_out : public ::testing::TestWithParam<way_out> {};
 
 TEST_P(ways_out, the_serial_device_gets_its_settings_back) {
+    const way_out w = GetParam();
 #if defined(__SANITIZE_THREAD__)
-    if (std::string(GetParam()) == "wait")
+    if (std::string(w.how) == "wait")
         GTEST_SKIP() << "ThreadSanitizer defers signal handlers and now and then never runs a deferred one";
 #endif
     pty_pair pty;
@@ -119,26 +251,25 @@ TEST_P(ways_out, the_serial_device_gets_its_settings_back) {
     ASSERT_EQ(tcgetattr(pty.slave, &before), 0);
     ASSERT_TRUE(before.c_lflag & ICANON);
     int err = -1;
-    pid_t pid = start_serial_probe(pty.path, GetParam(), err);
+    pid_t pid = start_serial_probe(pty.path, w.how, err);
     ASSERT_GT(pid, 0);
-    if (std::string(GetParam()) == "wait") {
+    if (std::string(w.how) == "wait") {
         char buf[16] = {};
         ASSERT_GT(read(err, buf, sizeof buf - 1), 0);
         ASSERT_EQ(std::string(buf), "ready\n");
         termios during{};
         tcgetattr(pty.slave, &during);
         EXPECT_FALSE(during.c_lflag & ICANON);  // raw while the program runs
-        kill(pid, SIGTERM);
+        kill(pid, w.signal);
     }
     int status;
     waitpid(pid, &status, 0);
     close(err);
-    if (std::string(GetParam()) == "wait") {
+    if (w.signal) {
         ASSERT_TRUE(WIFSIGNALED(status));
-        EXPECT_EQ(WTERMSIG(status), SIGTERM);
+        EXPECT_EQ(WTERMSIG(status), w.signal);
     } else {
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_TRUE(exited_with(status, 0));
     }
     termios after{};
     ASSERT_EQ(tcgetattr(pty.slave, &after), 0);
@@ -147,6 +278,9 @@ TEST_P(ways_out, the_serial_device_gets_its_settings_back) {
     EXPECT_EQ(after.c_oflag, before.c_oflag);
 }
 
-INSTANTIATE_TEST_SUITE_P(exit_return_sigterm, ways_out, ::testing::Values("exit", "return", "wait"));
+INSTANTIATE_TEST_SUITE_P(exit_return_signals_terminate, ways_out,
+                         ::testing::Values(way_out{"exit", 0}, way_out{"return", 0}, way_out{"wait", SIGTERM},
+                                           way_out{"wait", SIGQUIT}, way_out{"wait", SIGHUP},
+                                           way_out{"throw", SIGABRT}));
 
 }  // namespace
