@@ -37,7 +37,9 @@ for t in $targets; do
   else
     failed=1
     echo "$t: FINDING (log $build/$t.log):"
-    grep -E 'ERROR|runtime error|SUMMARY|Test unit written|#[0-9]+ 0x' "$build/$t.log" | head -n 20 | sed 's/^/    /'
+    grep -E 'ERROR|runtime error|SUMMARY|#[0-9]+ 0x' "$build/$t.log" | head -n 20 | sed 's/^/    /'
+    unit=$(sed -n 's/.*Test unit written to //p' "$build/$t.log" | tail -n 1)
+    [ -n "$unit" ] && echo "    repeat: $build/bin/$t $unit"
   fi
   shift
 done
