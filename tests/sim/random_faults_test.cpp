@@ -32,7 +32,7 @@ TEST(FaultDraw, EachKindDoesWhatItSays) {
     const Bytes block{0x10, 0x20, 0x30, 0x40};
     const Bytes good = make_reply(block);
     struct Case {
-        const char* spec;
+        const char* faults;
         bool (*holds)(const Bytes& good, const Bytes& got);
         bool held;
     } cases[] = {
@@ -65,16 +65,16 @@ TEST(FaultDraw, EachKindDoesWhatItSays) {
     };
     for (const Case& c : cases) {
         std::string error;
-        RandomFaults f = *parse_random_faults(c.spec, error);
+        RandomFaults f = *parse_random_faults(c.faults, error);
         for (uint32_t seed = 0; seed < 20; ++seed) {
             f.seed = seed;
             FaultDraw draw(f);
             Bytes reply = good;
             bool held = false;
             const std::vector<RandomKind> applied = draw.apply(reply, held);
-            ASSERT_EQ(applied.size(), 1u) << c.spec;
-            EXPECT_TRUE(c.holds(good, reply)) << c.spec << " seed " << seed << ": " << hex_line(reply);
-            EXPECT_EQ(held, c.held) << c.spec;
+            ASSERT_EQ(applied.size(), 1u) << c.faults;
+            EXPECT_TRUE(c.holds(good, reply)) << c.faults << " seed " << seed << ": " << hex_line(reply);
+            EXPECT_EQ(held, c.held) << c.faults;
         }
     }
 }

@@ -93,7 +93,7 @@ Options parse(int argc, char** argv) {
 }
 
 // Everything a run is, from the soak's seed and its number.
-struct RunSpec {
+struct RunSetup {
     long number;
     Model model;
     bool sample;       // the sample office's database, else random bytes
@@ -109,7 +109,7 @@ uint32_t mix(uint64_t x) {
     return uint32_t(x ^ (x >> 31));
 }
 
-RunSpec spec_of(long seed, long number) {
+RunSetup setup_of(long seed, long number) {
     static const Model models[] = {Model::qv_5170, Model::qv_530, Model::qv_270};
     const uint32_t h = mix(uint64_t(seed) << 32 | uint64_t(number));
     // Images come from a small pool, so that one clean run of each gives the reports.
@@ -121,7 +121,7 @@ class References {
 public:
     References(const Options& o, std::string dir) : o_(o), dir_(std::move(dir)) {}
 
-    soak::Expected get(const RunSpec& s) {
+    soak::Expected get(const RunSetup& s) {
         std::shared_ptr<Entry> e;
         {
             std::lock_guard l(m_);
@@ -140,11 +140,11 @@ public:
         return e->value;
     }
 
-    std::string key(const RunSpec& s) const {
+    std::string key(const RunSetup& s) const {
         return s.model_name() + (s.sample ? "-sample-" : "-random-") + std::to_string(s.image_seed);
     }
-    std::string image_path(const RunSpec& s) const { return dir_ + "/" + key(s) + ".img"; }
-    std::string program(const RunSpec& s) const { return o_.bin + "/qv_" + s.model_name(); }
+    std::string image_path(const RunSetup& s) const { return dir_ + "/" + key(s) + ".img"; }
+    std::string program(const RunSetup& s) const { return o_.bin + "/qv_" + s.model_name(); }
 
 private:
     struct Entry {
@@ -153,7 +153,7 @@ private:
         std::string error;
     };
 
-    soak::Expected make(const RunSpec& s) {
+    soak::Expected make(const RunSetup& s) {
         const std::string key = this->key(s);
         const std::string img = image_path(s);
         if (s.sample) {
@@ -187,7 +187,7 @@ private:
 };
 
 struct Result {
-    RunSpec spec;
+    RunSetup run;
     soak::Verdict verdict;
     std::string dir;
 };
@@ -218,9 +218,9 @@ int main(int argc, char** argv) {
     std::atomic<bool> broken{false};
     auto worker = [&] {
         for (std::size_t k; !broken && (k = next++) < numbers.size();) {
-            const RunSpec s = spec_of(o.seed, numbers[k]);
+            const RunSetup s = setup_of(o.seed, numbers[k]);
             Result& r = results[k];
-            r.spec = s;
+            r.run = s;
             r.dir = work + "/run-" + std::to_string(s.number);
             try {
                 const soak::Expected expected = refs.get(s);
@@ -252,17 +252,17 @@ int main(int argc, char** argv) {
     std::array<std::array<long, 3>, soak::CLASS_COUNT> counts{};
     bool failed = false;
     for (const Result& r : results) {
-        counts[int(r.verdict.what)][int(r.spec.model)]++;
+        counts[int(r.verdict.what)][int(r.run.model)]++;
         const bool bad = soak::fails(r.verdict.what);
         failed = failed || bad;
         if (bad || r.verdict.what == soak::Class::undetectable) {
-            std::printf("run %ld (qv_%s, %s image %u, fault seed %u%s): %s\n", r.spec.number,
-                        r.spec.model_name().c_str(), r.spec.sample ? "sample" : "random", r.spec.image_seed,
-                        r.spec.fault_seed, r.spec.rare ? ", rare faults" : "", soak::name_of(r.verdict.what));
+            std::printf("run %ld (qv_%s, %s image %u, fault seed %u%s): %s\n", r.run.number,
+                        r.run.model_name().c_str(), r.run.sample ? "sample" : "random", r.run.image_seed,
+                        r.run.fault_seed, r.run.rare ? ", rare faults" : "", soak::name_of(r.verdict.what));
             std::istringstream lines(r.verdict.detail);
             for (std::string line; std::getline(lines, line);) std::printf("    %s\n", line.c_str());
             if (fs::exists(r.dir)) std::printf("    files: %s\n", r.dir.c_str());
-            std::printf("    repeat: tools/soak.sh --seed %ld --run %ld\n", o.seed, r.spec.number);
+            std::printf("    repeat: tools/soak.sh --seed %ld --run %ld\n", o.seed, r.run.number);
         }
     }
     std::printf("\n%-14s %6s %6s %6s %6s\n", "class", models[0], models[1], models[2], "all");
