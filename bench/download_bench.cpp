@@ -1,24 +1,24 @@
-// Download benchmark: a whole QV-5170H run of qv_5170 against the simulator,
-// throttled to 9600 bd and unthrottled, and the report run on its own.
-// Prints the figures beside their goals; exits 1 if a run went wrong.
+// Download benchmark: whole runs of qv_5170 and qv_270 against the simulator
+// at 9600 bd on an 80x25 pseudo-terminal, and the report run on its own.
+// Prints each figure beside its goal; exits 1 when a goal is not met, 2 when
+// a run went wrong.
 
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
-#include "console/sub.h"
 #include "link/main.h"
 #include "link/rxtx.h"
-#include "link/var.h"
 #include "platform/machine.h"
-#include "platform/pc.h"
 #include "program_run.h"
 #include "simulator.h"
 
@@ -29,6 +29,15 @@ namespace fs = std::filesystem;
 
 constexpr long BAUD = 9600;
 constexpr uint32_t SEED = 1;
+constexpr double CPU_GOAL = 0.01, WALL_GOAL = 1.01, REPORT_GOAL_MS = 5.0;
+
+const char* const USAGE =
+    "usage: download_bench [--help]\n"
+    "Downloads a QV-5170H and a QV-270H database from the simulator at 9600 bd, each\n"
+    "downloader on an 80x25 pseudo-terminal, then runs the QV-5170H report on its own.\n"
+    "Goals: CPU / wall at most 0.01, wall / wire time at most 1.01, the report run\n"
+    "under 5 ms. Prints MET or NOT MET per goal; exit status 1 when one is not met,\n"
+    "2 when a run went wrong. Run it on a quiet machine.\n";
 
 std::string file_text(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -43,20 +52,20 @@ struct Download {
     std::size_t requests;
 };
 
-// One run of the downloader in `dir` against a fresh simulator.
-Download download(const fs::path& dir, long baud) {
+// One run of `program` for `model` in `dir` against a fresh simulator at BAUD.
+Download download(const char* program, Model model, const fs::path& dir) {
     Options o;
-    o.baud = baud;
+    o.baud = BAUD;
     o.idle = std::chrono::seconds(60);
-    Simulator sim(Image::from_seed(Model::qv_5170, SEED), o);
-    ProgramRun run = run_on_terminal(QV_PROGRAM, {"0", "report.txt"}, dir,
+    Simulator sim(Image::from_seed(model, SEED), o);
+    ProgramRun run = run_on_terminal(program, {"0", "report.txt"}, dir,
                                      {"QV_COM1=" + sim.device(), "QV_COM2=/nonexistent/qv-com2",
                                       "TERM=xterm-256color", "LANG=C.UTF-8"},
                                      std::chrono::seconds(300));
     sim.stop();
     const std::vector<uint8_t>& image = sim.image().bytes();
     if (run.status != 0)
-        throw std::runtime_error("qv_5170 ended with status " + std::to_string(run.status) +
+        throw std::runtime_error(std::string(program) + " ended with status " + std::to_string(run.status) +
                                  (run.status < 0 ? " (killed after 300 s)" : ""));
     if (file_text(dir / "tmp.hex") != std::string(image.begin(), image.end()))
         throw std::runtime_error("tmp.hex in " + dir.string() + " differs from the simulator's image");
@@ -70,15 +79,10 @@ std::vector<double> report_runs(const fs::path& dir, int times) {
     fs::current_path(dir);
     pc::machine::settings s = pc::machine::from_environment();
     s.terminal = false;
+    s.screen_to_stderr = false;
+    s.com[0] = s.com[1] = "";  // no line: the report needs none
     pc::machine::configure(s);
-    // The start-up steps of qv_5170 that the report relies on (screen, box
-    // characters, colours, blanks); the comparison below catches a missing one.
-    set_video_ram();
-    english_font();
-    color = 1;
-    color_set();
-    std::memset(bblank, ' ', 50);
-    bblank[50] = '\0';
+    start_up("0");
     std::vector<double> ms;
     for (int i = 0; i < times; ++i) {
         auto t0 = std::chrono::steady_clock::now();
@@ -94,47 +98,56 @@ std::vector<double> report_runs(const fs::path& dir, int times) {
     return ms;
 }
 
-const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
+const char* verdict(bool met) { return met ? "MET" : "NOT MET"; }
+
+// Prints a download's figures; whether both goals are met.
+bool report_download(const char* name, const Download& d) {
+    const double wire = double(d.wire_bytes) * 10.0 / BAUD;
+    const double wall_ratio = d.run.wall / wire, cpu_ratio = d.run.cpu / d.run.wall;
+    std::printf("%s at %ld bd: %zu requests, %llu bytes on the line\n", name, BAUD, d.requests,
+                static_cast<unsigned long long>(d.wire_bytes));
+    std::printf("  CPU / wall   %8.3f s / %7.3f s = %.4f   goal at most %.2f: %s\n", d.run.cpu, d.run.wall, cpu_ratio,
+                CPU_GOAL, verdict(cpu_ratio <= CPU_GOAL));
+    std::printf("  wall / wire  %8.3f s / %7.3f s = %.4f   goal at most %.2f: %s\n", d.run.wall, wire, wall_ratio,
+                WALL_GOAL, verdict(wall_ratio <= WALL_GOAL));
+    std::fflush(stdout);
+    return cpu_ratio <= CPU_GOAL && wall_ratio <= WALL_GOAL;
+}
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        const bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
+        std::fputs(USAGE, help ? stdout : stderr);
+        return help && argc == 2 ? 0 : 2;
+    }
     char pattern[] = "/tmp/qv-bench-XXXXXX";
     if (!mkdtemp(pattern)) {
         std::perror("download_bench: cannot make a work directory");
-        return 1;
+        return 2;
     }
     fs::path work = pattern;
     int status = 0;
     try {
-        fs::create_directory(work / "throttled");
-        fs::create_directory(work / "unthrottled");
-        std::printf("QV-5170H download against pabx-sim (seed %u), qv_5170 on an 80x25 pseudo-terminal\n", SEED);
+        fs::create_directory(work / "5170");
+        fs::create_directory(work / "270");
+        std::printf("Downloads against pabx-sim (seed %u), each downloader on an 80x25 pseudo-terminal\n", SEED);
         std::fflush(stdout);
+        bool met = report_download("QV-5170H", download(QV_PROGRAM_5170, Model::qv_5170, work / "5170"));
+        met = report_download("QV-270H", download(QV_PROGRAM_270, Model::qv_270, work / "270")) && met;
 
-        Download slow = download(work / "throttled", BAUD);
-        double wire = slow.wire_bytes * 10.0 / BAUD;
-        double wall_ratio = slow.run.wall / wire, cpu_ratio = slow.run.cpu / slow.run.wall;
-        std::printf("throttled to %ld bd: %zu requests, %llu bytes on the line\n", BAUD, slow.requests,
-                    (unsigned long long)slow.wire_bytes);
-        std::printf("  wall / wire    %8.3f s / %.3f s = %.4f   goal at most 1.02: %s\n", slow.run.wall, wire,
-                    wall_ratio, verdict(wall_ratio <= 1.02));
-        std::printf("  CPU / wall     %8.3f s / %.3f s = %.4f   goal at most 0.02: %s\n", slow.run.cpu,
-                    slow.run.wall, cpu_ratio, verdict(cpu_ratio <= 0.02));
-        std::fflush(stdout);
-
-        Download fast = download(work / "unthrottled", 0);
-        std::vector<double> report = report_runs(work / "unthrottled", 5);
-        double first = report.front();
+        std::vector<double> report = report_runs(work / "5170", 5);
+        const double first = report.front();
         std::sort(report.begin(), report.end());
-        double median = report[report.size() / 2];
-        std::printf("unthrottled:\n");
-        std::printf("  whole run      %8.3f s (CPU %.3f s)\n", fast.run.wall, fast.run.cpu);
-        std::printf("  report run     %8.2f ms (median of 5; first %.2f ms)   goal under 20 ms: %s\n", median,
-                    first, verdict(median < 20));
+        const double median = report[report.size() / 2];
+        std::printf("QV-5170H report run %8.2f ms (median of 5; first %.2f ms)   goal under %.0f ms: %s\n", median,
+                    first, REPORT_GOAL_MS, verdict(median < REPORT_GOAL_MS));
+        met = met && median < REPORT_GOAL_MS;
+        status = met ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "download_bench: %s\n", e.what());
-        status = 1;
+        status = 2;
     }
     std::error_code ignored;
     fs::remove_all(work, ignored);

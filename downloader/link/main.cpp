@@ -12,6 +12,18 @@
 
 int main(int argc, char* argv[]) {
     if (argc != 3) return 2;
+    start_up(argv[1]);
+    if (const char* fault = port_fault()) {
+        show_error(fault);
+        pc::getch();
+        QUIT();
+    }
+    color_set();
+    CUROFF();
+    DOWNLOAD(argv[2]);
+}
+
+void start_up(const char* port_word) {
     initial();
     pc::signal(SIGINT, SIG_IGN);
     set_video_ram();
@@ -25,16 +37,8 @@ int main(int argc, char* argv[]) {
     t_ptr = pc::MK_FP(0x0000, 0x046C);
     std::memset(bblank, ' ', 50);
     bblank[50] = '\0';
-    comm_port = std::atoi(argv[1]);
+    comm_port = std::atoi(port_word);
     SET_PORT();
-    if (const char* fault = port_fault()) {
-        show_error(fault);
-        pc::getch();
-        QUIT();
-    }
-    color_set();
-    CUROFF();
-    DOWNLOAD(argv[2]);
 }
 
 void QUIT() {

@@ -15,28 +15,37 @@ constexpr uint16_t PIC_COMMAND = 0x20, PIC_MASK = 0x21;
 constexpr uint8_t LSR_DATA_READY = 0x01, LSR_THR_EMPTY = 0x20;
 constexpr uint8_t FCR_CLEAR_RECEIVE = 0x02;
 constexpr uint8_t END_OF_INTERRUPT = 0x20;
+constexpr uint8_t PIC_UNMASK_IRQ4 = 0xEF, PIC_UNMASK_IRQ3 = 0xF7;  // AND masks of port 21h
+// LCR: bits to set, and AND masks that clear the bits named.
+constexpr uint8_t LCR_DIVISOR_LATCH = 0x80, LCR_8_DATA_BITS = 0x03;
+constexpr uint8_t LCR_DIVISOR_LATCH_OFF = 0x7F;
+constexpr uint8_t LCR_PARITY_OFF = 0x47;    // parity, even and stick parity (and the latch) off
+constexpr uint8_t LCR_ONE_STOP_BIT = 0x7B;  // the second stop bit (and the latch) off
+// MCR in one write: DTR and RTS kept (OUT1, OUT2 and loop-back off), then DTR, RTS and OUT2 on.
+constexpr uint8_t MCR_KEEP_DTR_RTS = 0x03, MCR_DTR_RTS_OUT2 = 0x0B;
+constexpr uint8_t IER_RECEIVED_DATA = 0x01;
 // A byte is given up when the transmitter stays busy this long: far longer
 // than one character time, short enough that a line that takes nothing cannot
 // hang the program. The poll limit holds when the clock stands still.
 constexpr long TX_WAIT_TICKS = 2;
 constexpr long TX_POLL_LIMIT = 100000;
 
-void update(uint16_t port, uint8_t and_mask, uint8_t or_mask) {
-    pc::outportb(port, static_cast<uint8_t>((pc::inportb(port) & and_mask) | or_mask));
-}
+// Read, change the bits named, write back: the other bits keep their value.
+void or_bits(uint16_t port, uint8_t bits) { pc::outportb(port, static_cast<uint8_t>(pc::inportb(port) | bits)); }
+void and_bits(uint16_t port, uint8_t mask) { pc::outportb(port, static_cast<uint8_t>(pc::inportb(port) & mask)); }
 
-void open(uint16_t base, uint8_t pic_mask) {
-    update(PIC_MASK, pic_mask, 0x00);
+void open(uint16_t base, uint8_t pic_unmask) {
+    and_bits(PIC_MASK, pic_unmask);
     pc::inportb(base + RBR);
-    update(base + LCR, 0xFF, 0x80);
+    or_bits(base + LCR, LCR_DIVISOR_LATCH);
     pc::outportb(base + DLL, speed);
     pc::outportb(base + DLM, 0);
-    update(base + LCR, 0x7F, 0x00);
-    update(base + LCR, 0xFF, 0x03);
-    update(base + LCR, 0x47, 0x00);
-    update(base + LCR, 0x7B, 0x00);
-    update(base + MCR, 0x03, 0x0B);
-    pc::outportb(base + IER, 0x01);
+    and_bits(base + LCR, LCR_DIVISOR_LATCH_OFF);
+    or_bits(base + LCR, LCR_8_DATA_BITS);
+    and_bits(base + LCR, LCR_PARITY_OFF);
+    and_bits(base + LCR, LCR_ONE_STOP_BIT);
+    pc::outportb(base + MCR, static_cast<uint8_t>((pc::inportb(base + MCR) & MCR_KEEP_DTR_RTS) | MCR_DTR_RTS_OUT2));
+    pc::outportb(base + IER, IER_RECEIVED_DATA);
     pc::inportb(base + RBR);
 }
 
@@ -97,8 +106,8 @@ void initial() {
     s_buffcnt = ss_buffcnt = 0;
 }
 
-void com1_open() { open(COM1_BASE, 0xEF); }
-void com2_open() { open(COM2_BASE, 0xF7); }
+void com1_open() { open(COM1_BASE, PIC_UNMASK_IRQ4); }
+void com2_open() { open(COM2_BASE, PIC_UNMASK_IRQ3); }
 
 unsigned char s_rdbuff() { return take(s_buffer, s_buffcnt, tail); }
 unsigned char ss_rdbuff() { return take(ss_buffer, ss_buffcnt, ttail); }

@@ -53,7 +53,7 @@ settings from_environment();
 // Sets up the machine for its next boot. A machine that is running is shut down first.
 void configure(const settings& s);
 
-// Shuts the machine down (threads stopped, devices and terminal restored) and
+// Shuts the machine down (devices and terminal restored) and
 // clears its memory, ports, vectors and configuration; the next service call
 // boots it again, with from_environment() unless configure is called first.
 void power_off();

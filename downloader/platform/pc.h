@@ -4,11 +4,11 @@
 // machine boots lazily on the first call; nothing is drawn, opened or touched
 // before a service is used.
 //
-// Interrupt handlers run between the program's service calls (while interrupts
-// are enabled), never beside its own code: a loop that waits for what a
-// handler does calls a service in every turn, as the download's receive loop
-// does with kbhit and clock. A key poll that finds nothing new since the last
-// one waits for the next interrupt, key or tick instead of spinning.
+// Interrupt handlers run inside the program's service calls (while interrupts
+// are enabled), on its own thread, never beside its code: a loop that waits for
+// what a handler does calls a service in every turn, as the download's receive
+// loop does with kbhit and clock. A key poll that finds nothing new since the
+// last one waits for the next received bytes, key or tick instead of spinning.
 #pragma once
 
 #include <bit>

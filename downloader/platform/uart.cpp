@@ -21,10 +21,10 @@ void uart8250::attach(std::unique_ptr<serial_device> device) {
     if (device_) device_->set_modem_lines(mcr_ & MCR_DTR, mcr_ & MCR_RTS);
 }
 
-uint8_t uart8250::read(int reg) {
+uint8_t uart8250::read(int offset) {
     if (!device_) return 0xFF;
     bool dlab = lcr_ & LCR_DLAB;
-    switch (reg) {
+    switch (offset) {
     case RBR_THR:
         if (dlab) return dll_;
         if (!rx_.empty()) {
@@ -45,10 +45,10 @@ uint8_t uart8250::read(int reg) {
     }
 }
 
-void uart8250::write(int reg, uint8_t value) {
+void uart8250::write(int offset, uint8_t value) {
     if (!device_) return;
     bool dlab = lcr_ & LCR_DLAB;
-    switch (reg) {
+    switch (offset) {
     case RBR_THR:
         if (dlab) {
             dll_ = value;

@@ -26,8 +26,8 @@ public:
     // Puts a device behind the UART; without one the UART is absent and reads FFh.
     void attach(std::unique_ptr<serial_device> device);
 
-    uint8_t read(int reg);
-    void write(int reg, uint8_t value);
+    uint8_t read(int offset);
+    void write(int offset, uint8_t value);
 
     // The interrupt line towards the 8259 is high while a received byte waits,
     // IER allows it and OUT2 connects the line. The 8259 takes a rising edge as

@@ -181,8 +181,8 @@ TEST_P(Recovers, ImageStaysExact) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, Recovers, ::testing::Values("nak@7", "bad-checksum@7", "add=5@7", "nak@9x3"),
-                         [](const auto& info) {
-                             std::string name = info.param;
+                         [](const auto& test) {
+                             std::string name = test.param;
                              for (char& c : name)
                                  if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
@@ -272,6 +272,6 @@ TEST_P(Com2, PortWordSelectsCom2) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PortWords, Com2, ::testing::Values("1", "2", "-1"),
-                         [](const auto& info) { return "word" + std::to_string(info.index); });
+                         [](const auto& test) { return "word" + std::to_string(test.index); });
 
 }  // namespace

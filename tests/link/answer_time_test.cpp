@@ -39,14 +39,7 @@ protected:
         sim = std::make_unique<pabx_sim::Simulator>(pabx_sim::Image::from_seed(built_model(), 11), options);
         machine = std::make_unique<machine_scope>(test_settings(clock_mode::manual, sim->device()));
         for (const backup_area& area : BACKUP_AREAS) std::memset(area.start, 0, area.size);
-        initial();
-        set_video_ram();
-        save_vector();
-        Instal_int_v();
-        color_set();
-        speed = 12;
-        comm_port = 0;
-        SET_PORT();
+        start_up("0");
         ASSERT_EQ(port_fault(), nullptr);
     }
 

@@ -63,18 +63,8 @@ protected:
         sim = std::make_unique<pabx_sim::Simulator>(pabx_sim::Image::from_seed(built_model(), 11), options);
         machine = std::make_unique<machine_scope>(test_settings(clock, sim->device()));
         for (const backup_area& area : BACKUP_AREAS) std::memset(area.start, 0, area.size);
-        initial();
         flag_send = 0;
-        set_video_ram();
-        del_box(0, 0, 24, 79, 0x07);
-        english_font();
-        save_vector();
-        Instal_int_v();
-        color = 1;
-        color_set();
-        speed = 12;
-        comm_port = 0;
-        SET_PORT();
+        start_up("0");
         ASSERT_EQ(port_fault(), nullptr);
     }
 
@@ -155,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         recovery{"no_answer_in_the_last_pass", {fault(FaultKind::silent, REQUEST_COUNT)}, REQUEST_COUNT, 2},
         recovery{"three_failures_twice",
                  {fault(FaultKind::silent, 5, 3), fault(FaultKind::nak, 6, 3)}, 6, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // The answer to a repetition comes well after the late answer that was taken:
 // it must not be taken for the next block's.

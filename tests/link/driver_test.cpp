@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/sub.h"
+#include "link/main.h"
 #include "link/rxtx.h"
 #include "link/rxtx_menus.h"
 #include "link/sio.h"
@@ -27,16 +28,11 @@ protected:
     pty_line com1, com2;
     machine_scope machine{test_settings(pc::machine::clock_mode::manual, com1.device(), com2.device())};
 
-    void bind(int port) {
-        initial();
+    // The program's start-up with the port word `port`, then a clear screen.
+    void bind(const char* port) {
         flag_send = 0;
-        set_video_ram();
+        start_up(port);
         cls();
-        save_vector();
-        Instal_int_v();
-        speed = 12;
-        comm_port = port;
-        SET_PORT();
     }
     void TearDown() override { set_vector(); }
 };
@@ -57,7 +53,7 @@ bytes pattern(size_t n) {
 }
 
 TEST_F(Line, RingKeepsUnreadBytesWhenFullAndWrapsAtByte1001) {
-    bind(0);
+    bind("0");
     const bytes first = pattern(RING_SIZE);
     com1.write(first);
     ASSERT_TRUE(delivered([] { return s_buffcnt == RING_SIZE; }));
@@ -85,7 +81,7 @@ TEST_F(Line, RingKeepsUnreadBytesWhenFullAndWrapsAtByte1001) {
 }
 
 TEST_F(Line, PurgeDropsTheRingAndWhatTheLineHolds) {
-    bind(1);
+    bind("1");
     com2.write(pattern(10));
     ASSERT_TRUE(delivered([] { return ss_buffcnt == 10; }));
     ss_rdpurge();
@@ -189,7 +185,7 @@ TEST_P(Binding, TheSelectedPortCarriesTheBytes) {
 INSTANTIATE_TEST_SUITE_P(PortWords, Binding, ::testing::Values(0, 1, 2, -1));
 
 TEST_F(Line, SendingToADeviceThatTakesNothingGivesUp) {
-    bind(0);
+    bind("0");
     // Nobody reads the other side: once its buffer is full, bytes stay in the UART.
     int slow = 0;
     for (int k = 0; k < 200000 && slow < 3; ++k) {
@@ -206,7 +202,7 @@ TEST_F(Line, SendingToADeviceThatTakesNothingGivesUp) {
 }
 
 TEST_F(Line, ByteRoutinesDoNothingWhileNotSending) {
-    bind(0);
+    bind("0");
     com1.write({1, 2});
     ASSERT_TRUE(delivered([] { return s_buffcnt == 2; }));
     tx_data = 0x41;
@@ -220,7 +216,7 @@ TEST_F(Line, ByteRoutinesDoNothingWhileNotSending) {
 }
 
 TEST_F(Line, ByteRoutinesRepaintTheStatusLines) {
-    bind(0);
+    bind("0");
     flag_send = 1;
     com1.write({1, 2});
     ASSERT_TRUE(delivered([] { return s_buffcnt == 2; }));
@@ -246,7 +242,7 @@ TEST_F(Line, ByteRoutinesRepaintTheStatusLines) {
 }
 
 TEST_F(Line, ByteRoutinesWriteTheTraceFileOnlyWhileItIsOn) {
-    bind(0);
+    bind("0");
     flag_send = 1;
     rxtx_fp = std::tmpfile();
     std::strcpy(tbuf, "<b>");

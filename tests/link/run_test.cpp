@@ -171,7 +171,7 @@ TEST_F(Run, ImageThatCannotBeWrittenSkipsTheReport) {
 TEST_F(Run, ReportThatCannotBeWrittenIsNoSuccess) {
     auto first = simulator();
     ASSERT_EQ(run({"qv", "0", "report.txt"}, first->device()), 0);
-    if (read_file("report.txt").empty()) GTEST_SKIP() << "no report section writes anything yet";
+    ASSERT_FALSE(read_file("report.txt").empty());
     auto sim = simulator();
     EXPECT_EQ(run({"qv", "0", "/dev/full"}, sim->device()), 1);
     EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image_of(*sim)));
