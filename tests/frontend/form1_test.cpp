@@ -20,9 +20,10 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -304,19 +305,18 @@ void Form1Test::savesInPlaceInAFolderThatTakesNoNewFile() {
   QVERIFY(chmod(QFile::encodeName(dir_.path()).constData(), 0755) == 0);
   QVERIFY(chmod(QFile::encodeName(path).constData(), 0666) == 0);
   QVERIFY(chmod(QFile::encodeName(folder).constData(), 0555) == 0);
-  const pid_t child = fork();
-  if (child == 0) {  // as a user whom the folder's permissions bind
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-    if (access(QFile::encodeName(folder).constData(), W_OK) == 0) _exit(4);
-    QString reason;
-    _exit(WriteTextLines(path, {"first", "THE LAST LINE"}, reason) ? 0 : 1);
-  }
-  QVERIFY(child > 0);
-  int status = 0;
-  QCOMPARE(waitpid(child, &status, 0), child);
+  // As a user whom the folder's permissions bind: the file-system identity is
+  // the calling thread's own, so no other process or thread is involved.
+  const bool root = geteuid() == 0;
+  if (root) setfsuid(65534);
+  const bool folder_writable =
+      faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) == 0;
+  QString reason;
+  const bool written = !folder_writable && WriteTextLines(path, {"first", "THE LAST LINE"}, reason);
+  if (root) setfsuid(0);
   chmod(QFile::encodeName(folder).constData(), 0755);
-  QVERIFY(WIFEXITED(status));
-  QCOMPARE(WEXITSTATUS(status), 0);
+  QVERIFY2(!folder_writable, "the folder must refuse new files");
+  QVERIFY2(written, qPrintable(reason));
   QFile file(path);
   QVERIFY(file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll(), "first\r\nTHE LAST LINE\r\n");
