@@ -142,24 +142,23 @@ void computer::look_at_devices(time_point t) {
     release_gathered(t);
 }
 
+// When bytes gathering at a port go to its UART: the line quiet for an eighth
+// of a character more than a character time, or eight characters' time since the first.
+computer::time_point computer::release_time(const com_port& c) {
+    const auto character = c.uart.character_time();
+    return std::min(c.last_arrival + character + character / 8, c.first_arrival + 8 * character);
+}
+
 std::optional<computer::time_point> computer::next_release() const {
     std::optional<time_point> next;
-    for (const auto& c : com_) {
-        if (!c.gathering) continue;
-        const auto character = c.uart.character_time();
-        const auto at = std::min(c.last_arrival + character + character / 8, c.first_arrival + 8 * character);
-        if (!next || at < *next) next = at;
-    }
+    for (const auto& c : com_)
+        if (c.gathering && (!next || release_time(c) < *next)) next = release_time(c);
     return next;
 }
 
 void computer::release_gathered(time_point t) {
-    for (int i = 0; i < 2; ++i) {
-        const auto& c = com_[i];
-        if (!c.gathering) continue;
-        const auto character = c.uart.character_time();
-        if (t - c.last_arrival >= character + character / 8 || t - c.first_arrival >= 8 * character) pull(i);
-    }
+    for (int i = 0; i < 2; ++i)
+        if (com_[i].gathering && t >= release_time(com_[i])) pull(i);
     run_handlers();
 }
 

@@ -115,6 +115,7 @@ private:
     void release_gathered(time_point t);
     // When the next gathered bytes go, if any gather.
     std::optional<time_point> next_release() const;
+    static time_point release_time(const com_port& c);
     bool delivers_interrupts(int com) const;
     void run_handlers();
     int next_irq() const;

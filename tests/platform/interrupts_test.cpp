@@ -1,5 +1,9 @@
 // Vectors, the interrupt flag, the 8259 and receive interrupts from a pseudo-terminal on COM1.
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "fixture.h"
 
@@ -104,6 +108,36 @@ TEST_F(interrupts, bytes_arrive_one_per_interrupt) {
     EXPECT_EQ(received, "ABC");
     EXPECT_EQ(delivered(), 3u);
     EXPECT_EQ(pc::machine::interrupts_delivered(1), 0u);
+}
+
+// Bytes at 9600 bd reach the handler in batches, as from a UART's FIFO: the
+// program runs a few times, not once per byte, and the last byte comes soon.
+TEST_F(interrupts, bytes_on_a_steady_line_arrive_in_batches_and_the_last_soon) {
+    install();
+    program_uart();
+    unmask();
+    constexpr int count = 32;
+    std::chrono::steady_clock::time_point last_sent;
+    std::thread line([&] {
+        auto at = std::chrono::steady_clock::now();
+        for (int i = 0; i < count; ++i) {
+            at += std::chrono::microseconds(1042);  // 10 bits at 9600 bd
+            std::this_thread::sleep_until(at);
+            pty.send(std::string(1, char('a' + i % 26)));
+        }
+        last_sent = std::chrono::steady_clock::now();
+    });
+    std::vector<int> poll_of_byte;  // the poll at which each byte had come
+    for (int polls = 0; received.size() < count && polls < 100000; ++polls) {
+        pc::kbhit();
+        while (poll_of_byte.size() < received.size()) poll_of_byte.push_back(polls);
+    }
+    const auto done = std::chrono::steady_clock::now();
+    line.join();
+    ASSERT_EQ(received.size(), size_t(count));
+    const size_t batches = size_t(std::unique(poll_of_byte.begin(), poll_of_byte.end()) - poll_of_byte.begin());
+    EXPECT_LE(batches, size_t(count / 2));
+    EXPECT_LT(done - last_sent, std::chrono::milliseconds(20));
 }
 
 TEST_F(interrupts, masked_irq_waits_for_unmasking) {
