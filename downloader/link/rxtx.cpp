@@ -87,7 +87,8 @@ bool seconds_passed(long since, double seconds) {
 // After a time-out, answers to the block's sendings may still be on their way.
 // Waits until the late answer time has passed since its last sending and the
 // line has been quiet for a second, dropping what arrives; a line that will
-// not go quiet is given up on after a further answer time. False on ESC.
+// not go quiet is given up on after a further answer time. False on ESC or a
+// line that went away.
 bool late_answers_passed(long last_sent) {
     long quiet_since = pc::clock();
     for (;;) {

@@ -248,7 +248,11 @@ void termios_device::set_modem_lines(bool dtr, bool rts) {
 
 uint8_t termios_device::modem_status() {
     int bits = 0;
-    if (ioctl(fd_, TIOCMGET, &bits) < 0) return 0;
+    if (ioctl(fd_, TIOCMGET, &bits) < 0) {
+        // A pseudo-terminal has no modem lines to report.
+        if (errno != ENOTTY && errno != EINVAL) failed("TIOCMGET", errno);
+        return 0;
+    }
     return uint8_t(((bits & TIOCM_CTS) ? 0x10 : 0) | ((bits & TIOCM_DSR) ? 0x20 : 0) |
                    ((bits & TIOCM_RI) ? 0x40 : 0) | ((bits & TIOCM_CD) ? 0x80 : 0));
 }
@@ -271,6 +275,8 @@ int termios_device::receive(uint8_t* into, int room) {
     return 0;
 }
 
-void termios_device::discard_input() { tcflush(fd_, TCIFLUSH); }
+void termios_device::discard_input() {
+    if (tcflush(fd_, TCIFLUSH) < 0) failed("tcflush", errno);
+}
 
 }  // namespace pc::hw
