@@ -3,28 +3,19 @@
 // exit status.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "simulator.h"
 #include "support/pty_line.h"
 #include "support/rig.h"
-
-extern char** environ;
+#include "support/spawn.h"
 
 namespace {
 
@@ -34,73 +25,13 @@ using namespace std::chrono_literals;
 const Model MODEL = *parse_model(QV_SIM_MODEL);
 const bool SMALL = MODEL == Model::qv_270;
 
-struct program_run {
-    int status = -1;
-    std::string output;
-};
-
 // Runs the downloader with `args`; `com1`/`com2` name its devices. While it
 // runs, `meanwhile` gets the write end of its standard input. A program still
 // running after a minute is killed (status -1).
 program_run run_program(const std::vector<std::string>& args, const std::string& com1,
                         const std::string& com2 = "/nonexistent/qv-com2",
                         const std::function<void(int)>& meanwhile = {}) {
-    std::vector<std::string> env{"QV_COM1=" + com1, "QV_COM2=" + com2};
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "QV_COM1=", 8) != 0 && std::strncmp(*e, "QV_COM2=", 8) != 0) env.emplace_back(*e);
-    std::vector<std::string> words{QV_PROGRAM};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv, envp;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    for (std::string& v : env) envp.push_back(v.data());
-    envp.push_back(nullptr);
-
-    int in[2], out[2];
-    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    // A session of its own, without a controlling terminal: the program draws nowhere.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, QV_PROGRAM, &actions, &attributes, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    close(in[0]);
-    close(out[1]);
-    if (failed != 0) {
-        close(in[1]);
-        close(out[0]);
-        throw std::runtime_error(std::string("cannot start " QV_PROGRAM ": ") + std::strerror(failed));
-    }
-    if (meanwhile) meanwhile(in[1]);
-    close(in[1]);
-
-    program_run result;
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd p{out[0], POLLIN, 0};
-        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) == 0) {
-            kill(pid, SIGKILL);
-            break;
-        }
-        char chunk[4096];
-        const ssize_t n = read(out[0], chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        result.output.append(chunk, n);
-    }
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return ::run_program(QV_PROGRAM, args, {"QV_COM1=" + com1, "QV_COM2=" + com2}, meanwhile);
 }
 
 std::unique_ptr<Simulator> simulator(std::vector<Fault> faults = {}, long baud = 0) {

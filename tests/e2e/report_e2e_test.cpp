@@ -3,16 +3,9 @@
 // downloader fetches it and writes "tmp.hex" and the report file.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -20,6 +13,7 @@
 
 #include "simulator.h"
 #include "support/rig.h"
+#include "support/spawn.h"
 
 namespace {
 
@@ -29,58 +23,11 @@ using namespace std::chrono_literals;
 const Model MODEL = *parse_model(QV_SIM_MODEL);
 const bool SMALL = MODEL == Model::qv_270;
 
-struct program_run {
-    int status = -1;  // the exit status; -1 when killed or not ended in time
-    std::string output;
-};
-
 // Runs `program` with `args` in the current directory, standard input from
-// /dev/null and QV_COM1 set to `com1`; kills it after 60 seconds. The child
-// only calls what is safe after a fork of a threaded program.
+// /dev/null and QV_COM1 set to `com1`; kills it after 60 seconds.
 program_run run_program(const std::string& program, const std::vector<std::string>& args,
                         const std::string& com1 = "/nonexistent/qv-com1") {
-    std::vector<std::string> env{"QV_COM1=" + com1, "QV_COM2=/nonexistent/qv-com2"};
-    for (char** e = environ; *e; ++e) {
-        if (std::strncmp(*e, "QV_COM", 6) != 0) env.emplace_back(*e);
-    }
-    std::vector<char*> argv{const_cast<char*>(program.c_str())}, envp;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        const int null = open("/dev/null", O_RDONLY);
-        dup2(null, STDIN_FILENO);
-        dup2(out[1], STDOUT_FILENO);
-        dup2(out[1], STDERR_FILENO);
-        execve(program.c_str(), argv.data(), envp.data());
-        _exit(127);
-    }
-    close(out[1]);
-    program_run result;
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd p{out[0], POLLIN, 0};
-        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) == 0) {
-            kill(pid, SIGKILL);
-            break;
-        }
-        char chunk[4096];
-        const ssize_t n = read(out[0], chunk, sizeof chunk);
-        if (n <= 0) break;
-        result.output.append(chunk, n);
-    }
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    return result;
+    return ::run_program(program, args, {"QV_COM1=" + com1, "QV_COM2=/nonexistent/qv-com2"});
 }
 
 // A downloader run against the simulator serving `image`.

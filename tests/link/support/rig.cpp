@@ -1,23 +1,18 @@
 #include "support/rig.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
-extern char** environ;
+#include "support/spawn.h"
 
 pc::machine::settings test_settings(pc::machine::clock_mode clock, const std::string& com1,
                                     const std::string& com2) {
@@ -92,39 +87,18 @@ bool register_child(const char* name, child_body body) {
 
 int run_child(const char* name, const std::vector<std::string>& args, std::chrono::milliseconds timeout) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> env{std::string(CHILD_VARIABLE) + "=" + name};
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, CHILD_VARIABLE, sizeof CHILD_VARIABLE - 1) != 0 ||
-            (*e)[sizeof CHILD_VARIABLE - 1] != '=')
-            env.emplace_back(*e);
-    std::vector<std::string> words{self};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv, envp;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    for (std::string& v : env) envp.push_back(v.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null < 0) throw std::runtime_error("cannot open /dev/null");
     pid_t pid = -1;
-    const int failed = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) throw std::runtime_error("cannot start " + self + ": " + std::strerror(failed));
-
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (std::chrono::steady_clock::now() > end) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    try {
+        pid = spawn_program(self, args, environment_with({std::string(CHILD_VARIABLE) + "=" + name}),
+                            {null, null, -1}, false);
+    } catch (...) {
+        close(null);
+        throw;
     }
+    close(null);
+    return end_status(pid, std::chrono::steady_clock::now() + timeout);
 }
 
 std::string read_file(const std::string& path) {
