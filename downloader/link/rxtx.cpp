@@ -381,6 +381,11 @@ int HEXA_MODE() {
     return 1;
 }
 
+// The report name is the download routines' f_name, apart from the menus'
+// f_name of the file-name dialogs.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+
 int create_report(const char* f_name) {
     if (names_image(f_name)) {
         file_error(f_name, "Is the memory image; give the report another name");
@@ -430,3 +435,5 @@ int DISP_FILE(const char* f_name) {
     }
     return 1;
 }
+
+#pragma GCC diagnostic pop

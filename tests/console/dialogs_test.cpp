@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
         field_case{"mode20_ends_when_full", typed("abc"), 3, 20, 0, 0, 1, 0, "abc"},
         field_case{"mode50_hidden", typed("pw") + std::vector{ENTER}, 5, 50, 0, 0, 1, 0, "pw"},
         field_case{"ctrl_a_is_no_character", typed("a") + std::vector{K_CTRL_A, ENTER}, 5, 0, 0, 0, 1, 0, "a"}),
-    [](const ::testing::TestParamInfo<field_case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<field_case>& test) { return std::string(test.param.name); });
 
 TEST_F(Console, InputFieldKeepsTheCallersTextUntilTheFirstCharacter) {
     PUTSTRNG("old", 4, 10, CN);

@@ -98,8 +98,8 @@ struct Simulator::State {
     void take_input(Nanos now, bool& slave_open);
     void handle(const Request& r, Nanos at);
     void finish(End how, std::string why = {});
-    void send(std::vector<uint8_t> reply, Nanos at, int request, int sending, const std::string& faults);
-    void put(std::vector<uint8_t> reply, Nanos at, int request, int sending, const std::string& faults);
+    void send(std::vector<uint8_t> reply, Nanos at, int request_no, int sending_no, const std::string& faults);
+    void put(std::vector<uint8_t> reply, Nanos at, int request_no, int sending_no, const std::string& faults);
 
     const Image image;
     const Options options;
@@ -163,19 +163,19 @@ void Simulator::State::run() {
     }
 }
 
-void Simulator::State::send(std::vector<uint8_t> reply, Nanos at, int request, int sending,
+void Simulator::State::send(std::vector<uint8_t> reply, Nanos at, int request_no, int sending_no,
                             const std::string& faults) {
     if (!kept.empty()) {
-        kept.push_back({std::move(reply), at, request, sending, faults, false});
+        kept.push_back({std::move(reply), at, request_no, sending_no, faults, false});
         return;
     }
-    put(std::move(reply), at, request, sending, faults);
+    put(std::move(reply), at, request_no, sending_no, faults);
 }
 
-void Simulator::State::put(std::vector<uint8_t> reply, Nanos at, int request, int sending,
+void Simulator::State::put(std::vector<uint8_t> reply, Nanos at, int request_no, int sending_no,
                            const std::string& faults) {
     if (transcript) {
-        std::fprintf(transcript, "< %d %d %s %s\n", request, sending, faults.c_str(), hex_line(reply).c_str());
+        std::fprintf(transcript, "< %d %d %s %s\n", request_no, sending_no, faults.c_str(), hex_line(reply).c_str());
         std::fflush(transcript);
     }
     if (!reply.empty()) tx.push_back({std::move(reply), at});

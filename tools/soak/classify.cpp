@@ -102,7 +102,7 @@ std::string explain(const Line& l, const Block& b, const std::string& got, const
     int best_rank = 4;
     for (auto at = l.bytes.begin();
          (at = std::search(at, l.bytes.end(), got.begin(), got.end(),
-                           [](uint8_t a, char b) { return a == uint8_t(b); })) != l.bytes.end();
+                           [](uint8_t on_line, char taken) { return on_line == uint8_t(taken); })) != l.bytes.end();
          ++at) {
         const long p = long(at - l.bytes.begin()) - 2;
         if (p < 0 || std::size_t(p) + n + 2 >= l.bytes.size()) continue;
