@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "console/sub.h"
@@ -153,16 +154,23 @@ void file_error(const char* name, int error) {
     file_error(name, std::strerror(error != 0 ? error : EIO));
 }
 
-// True when `name` is the image file, by its path or, when both exist, as the same file.
-bool names_image(const char* name) {
-    namespace fs = std::filesystem;
+// The absolute, normal path `name` leads to, with the links of its existing part resolved.
+std::optional<std::filesystem::path> path_of(const char* name) {
     std::error_code ec;
-    if (fs::equivalent(name, f_hexa, ec)) return true;
-    const auto resolved = [&ec](const char* path) {
-        return fs::weakly_canonical(fs::absolute(path, ec), ec).lexically_normal();
-    };
-    const fs::path report = resolved(name);
-    return !ec && report == resolved(f_hexa) && !ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(name, ec);
+    if (ec) return std::nullopt;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, ec);
+    if (ec) return std::nullopt;
+    return resolved.lexically_normal();
+}
+
+// True when `name` is the image file: the same file when both exist (a hard
+// link too), or the same path.
+bool names_image(const char* name) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(name, f_hexa, ec)) return true;
+    const auto report = path_of(name), image = path_of(f_hexa);
+    return report && image && *report == *image;
 }
 
 }  // namespace
