@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "console/sub.h"
+#include "link/answers.h"
 #include "link/main.h"
 #include "link/rxtx_menus.h"
 #include "link/sio.h"
@@ -36,9 +37,11 @@ constexpr unsigned char STX = 0x02, NAK_BYTE = 0x15, READ_BLOCK = 0x08;
 constexpr int REQUEST_SIZE = 12;
 constexpr int REPLY_BUFFER_SIZE = 132;
 constexpr double ANSWER_SECONDS = 20.0;
-// An answer can come this long after its sending: the answer time and 5 seconds more.
-constexpr double LATE_ANSWER_SECONDS = ANSWER_SECONDS + 5.0;
-constexpr double QUIET_SECONDS = 1.0;
+// Before a request is sent again, the rest of a reply still on its way (a reply
+// takes 0.14 s at 9600 bd) passes: the line is to be quiet this long, but the
+// wait ends after DRAIN_SECONDS whatever comes.
+constexpr double QUIET_SECONDS = 0.5;
+constexpr double DRAIN_SECONDS = 2.0;
 const char f_hexa[] = "tmp.hex";  // the memory image
 
 void vector_get(uint8_t vector, uint16_t& seg, uint16_t& off) {
@@ -85,24 +88,33 @@ bool seconds_passed(long since, double seconds) {
     return (pc::clock() - since) / pc::CLK_TCK >= seconds;
 }
 
-// After a time-out, answers to the block's sendings may still be on their way.
-// Waits until the late answer time has passed since its last sending and the
-// line has been quiet for a second, dropping what arrives; a line that will
-// not go quiet is given up on after a further answer time. False on ESC or a
-// line that went away.
-bool late_answers_passed(long last_sent) {
-    long quiet_since = pc::clock();
+// After a failed attempt: drops what arrives until the line has been quiet for
+// QUIET_SECONDS, at most for DRAIN_SECONDS, so that the rest of a garbled or
+// late reply is not read as the start of the next one. False on ESC or a line
+// that went away.
+bool line_drained() {
+    const long began = pc::clock();
+    long quiet_since = began;
     for (;;) {
         if (download_stopped()) return false;
         if (*buffcnt != 0) {
             rdpurge();
             quiet_since = pc::clock();
-        } else if (seconds_passed(last_sent, LATE_ANSWER_SECONDS) &&
-                   (seconds_passed(quiet_since, QUIET_SECONDS) ||
-                    seconds_passed(last_sent, LATE_ANSWER_SECONDS + ANSWER_SECONDS))) {
+        } else if (seconds_passed(quiet_since, QUIET_SECONDS)) {
+            return true;
+        }
+        if (seconds_passed(began, DRAIN_SECONDS)) {
+            rdpurge();
             return true;
         }
     }
+}
+
+// The reply in hand did not come or is garbled: when no other block awaits an
+// answer, whatever came can only have been the answer to one of this block's
+// sendings; otherwise it may have been another block's, and answers nothing.
+void failed_reply(int block, bool came) {
+    if (came && !others_unanswered(block)) block_answered(block);
 }
 
 void put_address(unsigned char* p, unsigned long address) {
@@ -296,7 +308,7 @@ int HEXA_MODE() {
     signed char is_re_Tx = 0, is_exit = 0;
     int i = 0;
     int packet_cnt2 = 0;
-    bool timed_out = false;  // a sending of the block in hand got no answer in time
+    int block = 0;  // the block in hand, numbered through the areas
 
     rxtx_flag = 1;
     t_row = t_col = 0;
@@ -307,6 +319,8 @@ int HEXA_MODE() {
     }
     cls();
     flag_send = 1;
+    answers_reset();
+    rdpurge();  // nothing received before the first request can answer it
 
     for (int m = 0; m < BACKUP_AREA_COUNT; ++m) {
         const backup_area& area = BACKUP_AREAS[m];
@@ -323,17 +337,16 @@ int HEXA_MODE() {
             if (is_re_Tx) {
                 ++re_Tx_cnt;
                 is_re_Tx = 0;
+                if (!line_drained()) return 0;
             } else {
-                if (timed_out && !late_answers_passed(start)) return 0;
-                timed_out = false;
                 make_packet(tx_pkt, &start_addr, &end_addr);
+                block = block_of(m, addr_ptr[0]);
             }
-            // Nothing received before a request can belong to it.
-            rdpurge();
             for (int k = 0; k < REQUEST_SIZE; ++k) {
                 tx_data = tx_pkt[k];
                 send_data();
             }
+            block_sent(block);
             rx_packet_size = static_cast<uint16_t>(addr_ptr[1] - addr_ptr[0] + 3);
             start = pc::clock();
             i = 0;
@@ -343,30 +356,41 @@ int HEXA_MODE() {
                     rx_buffer[i] = static_cast<unsigned char>(read_data());
                     if (i == 0 && rx_buffer[i] == NAK_BYTE) {
                         pc::printf("\nRECEIVED NAK");
+                        failed_reply(block, true);
                         is_re_Tx = 1;
                         break;
                     }
                     if (i == rx_packet_size) {
-                        is_re_Tx = 0;
                         ++packet_cnt2;
-                        break;
+                        if (is_error_chk_packet(rx_buffer, &start_addr, &end_addr) != 1) {
+                            failed_reply(block, true);
+                            is_re_Tx = 1;
+                            break;
+                        }
+                        const int late = late_answer_of(block, rx_buffer + 2, rx_packet_size - 2);
+                        if (late < 0) {
+                            block_answered(block);
+                            is_re_Tx = 0;
+                            break;
+                        }
+                        // Another block's late answer: the answer to this
+                        // request may still come within its answer time.
+                        block_answered(late);
+                        i = 0;
+                        continue;
                     }
                     ++i;
                     mvcur(20, 10);
                     pc::printf(PROGRESS_TOTAL_TEXT, packet_cnt2, i);
                 } else if (seconds_passed(start, ANSWER_SECONDS)) {
                     pc::printf("\nNO ANSWER ERROR");
+                    // A reply cut short counts only when it began like one.
+                    failed_reply(block, i > 0 && rx_buffer[0] == STX);
                     is_re_Tx = 1;
-                    timed_out = true;
                     break;
                 }
             }
             if (is_re_Tx) continue;
-            if (is_error_chk_packet(rx_buffer, &start_addr, &end_addr) != 1) {
-                is_re_Tx = 1;
-                continue;
-            }
-            is_re_Tx = 0;
             re_Tx_cnt = 0;
             if (addr_ptr[1] == end_addr) {
                 is_exit = 1;

@@ -1,6 +1,7 @@
 // The 20-second answer time, tick by tick on a virtual clock: a request that
-// gets no answer is sent again exactly when 364 ticks (20 s at 18.2 ticks a
-// second) have passed since it went out, not one tick sooner.
+// gets no answer is sent again only when 364 ticks (20 s at 18.2 ticks a
+// second) have passed since it went out and the line has then been quiet for
+// half a second (10 ticks), not one tick sooner.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,6 +27,7 @@ using pc::machine::clock_mode;
 using namespace std::chrono_literals;
 
 constexpr long ANSWER_TICKS = 364;
+constexpr long QUIET_TICKS = 10;  // half a second
 
 class AnswerTime : public ::testing::Test {
 protected:
@@ -53,22 +55,26 @@ protected:
     }
 };
 
-TEST_F(AnswerTime, NoRepetitionOneTickBeforeItAndOneRightAtIt) {
-    std::size_t before = 0, at = 0;
+TEST_F(AnswerTime, NoRepetitionBeforeTheAnswerTimeAndAQuietHalfSecond) {
+    std::size_t before = 0;
+    bool again = false;
     std::thread clock([&] {
         eventually([&] { return sim->requests().size() >= 2; });
         pc::machine::advance_clock(ANSWER_TICKS - 1);
+        std::this_thread::sleep_for(200ms);  // a time-out due now would start the quiet half second
+        pc::machine::advance_clock(QUIET_TICKS);
         std::this_thread::sleep_for(200ms);  // time enough to send again, were it due
         before = sim->requests().size();
-        pc::machine::advance_clock(1);
-        eventually([&] { return sim->requests().size() >= 3; }, 5s);
-        at = sim->requests().size();
+        for (int tick = 0; tick < 4 * QUIET_TICKS && !again; ++tick) {
+            pc::machine::advance_clock(1);
+            again = eventually([&] { return sim->requests().size() >= 3; }, 100ms);
+        }
         pc::machine::push_key(0x01, 27);  // ESC: the download ends there
     });
     EXPECT_EQ(HEXA_MODE(), 0);
     clock.join();
     EXPECT_EQ(before, 2u);
-    EXPECT_EQ(at, 3u);
+    EXPECT_TRUE(again);
     EXPECT_EQ(sendings_of(sim->requests(), 2), 2);
 }
 

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -33,8 +35,49 @@ using pc::machine::row_text;
 using namespace std::chrono_literals;
 
 constexpr long ANSWER_TICKS = 364;  // the 20-second answer time
-constexpr long SECOND = 19;         // a tick count just over a second
-constexpr uint64_t BLOCK_REPLY = 128 + 3;
+constexpr long DRAIN_TICKS = 37;    // the longest drain before a repetition, 2 s
+constexpr long FEW_SECONDS = 91;    // 5 s
+
+// Drives the manual clock as time passes on a line that has gone quiet: after
+// 20 ms without a byte either way, a tick for every millisecond. An exchange
+// that flows moves it not at all, so the ticks a download takes are those of
+// its waits for answers that do not come.
+class quiet_line_clock {
+public:
+    explicit quiet_line_clock(const pabx_sim::Simulator& sim) : thread_([this, &sim] { run(sim); }) {}
+    ~quiet_line_clock() {
+        stop_ = true;
+        thread_.join();
+    }
+    quiet_line_clock(const quiet_line_clock&) = delete;
+    quiet_line_clock& operator=(const quiet_line_clock&) = delete;
+
+private:
+    void run(const pabx_sim::Simulator& sim) {
+        uint64_t seen = 0;
+        auto quiet_since = std::chrono::steady_clock::now();
+        while (!stop_) {
+            const uint64_t bytes = sim.bytes_received() + sim.bytes_sent();
+            const auto now = std::chrono::steady_clock::now();
+            if (bytes != seen) {
+                seen = bytes;
+                quiet_since = now;
+            } else if (now - quiet_since >= 20ms) {
+                pc::machine::advance_clock(1);
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+pabx_sim::Fault parsed(const char* spec) {
+    std::string error;
+    const auto f = pabx_sim::parse_fault(spec, error);
+    if (!f) throw std::runtime_error(std::string(spec) + ": " + error);
+    return *f;
+}
 
 std::string image_text(const pabx_sim::Image& image) {
     return std::string(image.bytes().begin(), image.bytes().end());
@@ -57,10 +100,13 @@ protected:
     std::unique_ptr<machine_scope> machine;
 
     // Starts the simulator with `faults` and brings the downloader up to the download.
-    void start(std::vector<pabx_sim::Fault> faults = {}, clock_mode clock = clock_mode::skip_idle) {
+    // `zero_blocks` (from 1) are zeros in the image, the rest random bytes.
+    void start(std::vector<pabx_sim::Fault> faults = {}, clock_mode clock = clock_mode::skip_idle,
+               const std::vector<int>& zero_blocks = {}, long baud = 0) {
         pabx_sim::Options options;
         options.faults = std::move(faults);
-        sim = std::make_unique<pabx_sim::Simulator>(pabx_sim::Image::from_seed(built_model(), 11), options);
+        options.baud = baud;
+        sim = std::make_unique<pabx_sim::Simulator>(image_with_zeros(zero_blocks), options);
         machine = std::make_unique<machine_scope>(test_settings(clock, sim->device()));
         for (const backup_area& area : BACKUP_AREAS) std::memset(area.start, 0, area.size);
         flag_send = 0;
@@ -78,6 +124,23 @@ protected:
     }
 
     std::string image() const { return image_text(sim->image()); }
+
+    pabx_sim::Image image_with_zeros(const std::vector<int>& zero_blocks) {
+        const pabx_sim::Image seeded = pabx_sim::Image::from_seed(built_model(), 11);
+        if (zero_blocks.empty()) return seeded;
+        std::vector<uint8_t> bytes = seeded.bytes();
+        const auto requests = clean_requests(built_model());
+        for (int b : zero_blocks) {
+            // Blocks of the first area: their offset in the image is their address.
+            const uint32_t first = pabx_sim::first_address(requests[b - 1]), last = pabx_sim::last_address(requests[b - 1]);
+            std::fill(bytes.begin() + first, bytes.begin() + last + 1, 0);
+        }
+        const std::string path = dir.file("zeros.img");
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        return pabx_sim::Image::from_file(built_model(), path);
+    }
 
     // Rows 20 to 22 after a file failure: the three lines, then `named` in CN.
     void expect_file_error(const std::string& named) {
@@ -147,88 +210,125 @@ INSTANTIATE_TEST_SUITE_P(
                  {fault(FaultKind::silent, 5, 3), fault(FaultKind::nak, 6, 3)}, 6, 4}),
     [](const auto& test) { return std::string(test.param.name); });
 
-// The answer to a repetition comes well after the late answer that was taken:
-// it must not be taken for the next block's.
-TEST_F(Download, AnswerToARepetitionIsNotTakenForTheNextBlock) {
-    start({fault(FaultKind::late_twice, 5), fault(FaultKind::late, 5, 0, 200)}, clock_mode::manual);
-    const uint64_t block = 128 + 3;
-    std::thread line([this, block] {
-        eventually([this] { return sim->requests().size() >= 5; });
-        pc::machine::advance_clock(364);  // no answer to the first sending
-        eventually([this, block] { return sim->bytes_sent() >= 6 * block; });
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        pc::machine::advance_clock(25 * SECOND);  // 25 s after the repetition, quiet since its answer
-    });
-    EXPECT_EQ(HEXA_MODE(), 1);
-    line.join();
+// Faults that make answers late, on a clock that runs while the line is quiet. A held=N
+// reply, and every one behind it, goes out only when N more requests have
+// come: late by so many requests whatever the clock, so each case puts the
+// late answers into the waits where answers that many seconds late land on a
+// line at 9600 bd. Each case costs its time-outs, and little more.
+struct late_case {
+    const char* name;
+    std::vector<const char*> faults;  // as for pabx-sim --fault
+    std::vector<int> zero_blocks;     // blocks (from 1) that the image holds as zeros
+    int time_outs;
+    friend void PrintTo(const late_case& c, std::ostream* os) { *os << c.name; }
+};
+
+class LateAnswers : public Download, public ::testing::WithParamInterface<late_case> {};
+
+TEST_P(LateAnswers, ImageStaysExactAndEachTimeOutCostsItsAnswerTime) {
+    std::vector<pabx_sim::Fault> faults;
+    for (const char* spec : GetParam().faults) faults.push_back(parsed(spec));
+    start(faults, clock_mode::manual, GetParam().zero_blocks);
+    pc::machine::end_keys();
+    long ticks = 0;
+    {
+        const quiet_line_clock clock(*sim);
+        const long began = pc::clock();
+        ASSERT_EQ(HEXA_MODE(), 1);
+        ticks = pc::clock() - began;
+    }
     EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image()));
-    const auto requests = sim->requests();
-    EXPECT_EQ(without_repeats(requests), clean_requests(built_model()));
-    EXPECT_EQ(sendings_of(requests, 5), 2);
-    EXPECT_EQ(requests.size(), static_cast<size_t>(REQUEST_COUNT + 1));
+    EXPECT_EQ(without_repeats(sim->requests()), clean_requests(built_model()));
+    const int time_outs = GetParam().time_outs;
+    EXPECT_GE(ticks, time_outs * ANSWER_TICKS);
+    EXPECT_LE(ticks, time_outs * (ANSWER_TICKS + DRAIN_TICKS) + FEW_SECONDS) << ticks / 18.2 << " s";
+    RecordProperty("simulated_seconds", std::to_string(ticks / 18.2));
 }
 
-// The telephone system queues its answers, those to the first two sendings of
-// a block each 21 s late: the second comes when the next block could already
-// have been asked for.
-TEST_F(Download, QueuedLateAnswersAreNotTakenForTheNextBlock) {
-    start({fault(FaultKind::held, 4, 2)}, clock_mode::manual);
-    std::thread line([this] {
-        eventually([this] { return sim->requests().size() >= 4; });
-        pc::machine::advance_clock(ANSWER_TICKS);  // no answer to the first sending
-        eventually([this] { return sim->requests().size() >= 5; });
-        pc::machine::advance_clock(SECOND);  // 21 s after the first sending
-        sim->release();
-        eventually([this] { return sim->bytes_sent() >= 4 * BLOCK_REPLY; });
-        std::this_thread::sleep_for(50ms);
-        pc::machine::advance_clock(ANSWER_TICKS);  // 21 s after the repetition
-        eventually([this] { return sim->requests().size() >= 6; }, 300ms);
-        sim->release();
-        eventually([this] { return sim->bytes_sent() >= 5 * BLOCK_REPLY; });
-        std::this_thread::sleep_for(50ms);
-        pc::machine::advance_clock(4 * SECOND);  // 25 s after the repetition, quiet for a second
-    });
-    EXPECT_EQ(HEXA_MODE(), 1);
-    line.join();
-    EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image()));
-    const auto requests = sim->requests();
-    EXPECT_EQ(without_repeats(requests), clean_requests(built_model()));
-    EXPECT_EQ(sendings_of(requests, 4), 2);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Faults, LateAnswers,
+    ::testing::Values(
+        // Both answers to block 4 late, the first into the wait for the
+        // repetition, the second into the next block's wait: 21 to 40 s late.
+        late_case{"both_into_the_repetition_and_the_next_block", {"held=1@4x2"}, {}, 1},
+        // As on a 9600 bd line at 26, 30 or 39 s: the second, with the next
+        // block's own answer behind it, only after the next block's time-out.
+        late_case{"late_by_26_to_39_s", {"held=1@4", "held=2@4x2"}, {}, 2},
+        // 41 to 60 s late: the first answer into the third sending's wait.
+        late_case{"both_into_the_third_sending_and_the_next_block", {"held=2@4x2"}, {}, 2},
+        late_case{"late_by_45_to_60_s", {"held=2@4", "held=3@4x2"}, {}, 3},
+        late_case{"into_the_last_sending", {"held=3@4x2"}, {}, 3},
+        // Requests 4 to 7 each answered 30 s late, the repetitions' answers behind.
+        late_case{"four_blocks_in_a_row", {"held=1@4", "held=1@5", "held=1@6", "held=1@7"}, {}, 4},
+        // Blocks of equal data: the late answer comes while the next zero block is
+        // asked for, or never comes and the next zero block costs a time-out.
+        late_case{"into_a_block_of_equal_data", {"held=1@4x2"}, {4, 5}, 1},
+        late_case{"lost_before_a_block_of_equal_data", {"silent@4"}, {4, 5}, 2},
+        late_case{"dropped_byte_then_late_answer", {"drop@5", "held=1@5x2"}, {}, 2},
+        late_case{"late_answer_short_by_a_byte", {"held=1@5", "drop@5x2"}, {}, 1},
+        late_case{"nak_behind_a_late_answer", {"held=1@4", "nak@4x2"}, {}, 1}),
+    [](const auto& test) { return std::string(test.param.name); });
 
-// No answer to a block's first sending, the repetition answered at once: the
-// next block goes out 25 s after the repetition, 45 s after the first sending.
-TEST_F(Download, NoAnswerThenAnAnswerAtOnceCostsTheLateAnswerTimeOnly) {
-    start({fault(FaultKind::silent, 4)}, clock_mode::manual);
-    std::thread line([this] {
-        eventually([this] { return sim->requests().size() >= 4; });
-        pc::machine::advance_clock(ANSWER_TICKS);
-        eventually([this] { return sim->bytes_sent() >= 4 * BLOCK_REPLY; });
-        std::this_thread::sleep_for(50ms);
-        pc::machine::advance_clock(454);  // 24.95 s after the repetition
-        std::this_thread::sleep_for(300ms);
-        EXPECT_EQ(sim->requests().size(), 5u) << "the next block went out too early";
-        pc::machine::advance_clock(2);  // 25.05 s
-        EXPECT_TRUE(eventually([this] { return sim->requests().size() >= 6; }));
-    });
-    EXPECT_EQ(HEXA_MODE(), 1);
-    line.join();
-    EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image()));
-}
+// Bytes still coming in when a request is to be sent again: at 9600 bd the
+// rest of a reply must pass first, or it is read as the start of every answer
+// to the repetitions. The download runs until the request after the faults
+// goes out, then ESC ends it.
+struct line_speed_case {
+    const char* name;
+    std::vector<const char*> faults;
+    int request, sendings;  // how often the request is sent
+    int last;               // the download is ended once this request has come
+    friend void PrintTo(const line_speed_case& c, std::ostream* os) { *os << c.name; }
+};
 
-TEST_F(Download, EscCancelsTheWaitForLateAnswers) {
-    start({fault(FaultKind::silent, 4)}, clock_mode::manual);
-    std::thread user([this] {
-        eventually([this] { return sim->requests().size() >= 4; });
-        pc::machine::advance_clock(ANSWER_TICKS);
-        eventually([this] { return sim->bytes_sent() >= 4 * BLOCK_REPLY; });
-        std::this_thread::sleep_for(50ms);
+class AtLineSpeed : public Download, public ::testing::WithParamInterface<line_speed_case> {};
+
+TEST_P(AtLineSpeed, TheRestOfAReplyPassesBeforeTheRepetition) {
+    const line_speed_case& c = GetParam();
+    std::vector<pabx_sim::Fault> faults;
+    for (const char* spec : c.faults) faults.push_back(parsed(spec));
+    start(faults, clock_mode::manual, {}, 9600);
+    std::thread user([&] {
+        eventually([&] { return without_repeats(sim->requests()).size() >= static_cast<size_t>(c.last); }, 20s);
         pc::machine::push_key(0x01, 27);
     });
-    EXPECT_EQ(HEXA_MODE(), 0);
+    {
+        const quiet_line_clock clock(*sim);
+        EXPECT_EQ(HEXA_MODE(), 0);
+    }
     user.join();
-    EXPECT_EQ(sim->requests().size(), 5u);
-    EXPECT_EQ(read_file("tmp.hex"), "");
+    const auto requests = sim->requests();
+    ASSERT_EQ(without_repeats(requests).size(), static_cast<size_t>(c.last));
+    EXPECT_EQ(sendings_of(requests, c.request), c.sendings);
+    // The blocks before the last request, all of the first area, are placed exactly.
+    const size_t placed = 128 * static_cast<size_t>(c.last - 1);
+    EXPECT_TRUE(same_bytes(regions_text().substr(0, placed), image().substr(0, placed)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, AtLineSpeed,
+    ::testing::Values(
+        // 20 bytes of noise after a reply: the next block's first answer is garbled.
+        line_speed_case{"noise_after_a_reply", {"add=20@3"}, 4, 2, 5},
+        line_speed_case{"late_answers_into_the_next_block", {"held=1@4x2"}, 4, 2, 6}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// No answer at all: four sendings of the block, then "NO CONNECTION ERROR",
+// after four answer times and the drains between them.
+TEST_F(Download, NoAnswerAtAllEndsAfterFourAnswerTimes) {
+    start({fault(FaultKind::silent, 4, 4)}, clock_mode::manual);
+    pc::machine::end_keys();
+    long ticks = 0;
+    {
+        const quiet_line_clock clock(*sim);
+        const long began = pc::clock();
+        EXPECT_EQ(HEXA_MODE(), 0);
+        ticks = pc::clock() - began;
+    }
+    EXPECT_EQ(sendings_of(sim->requests(), 4), 4);
+    EXPECT_EQ(row_text(13).substr(10, 19), "NO CONNECTION ERROR");
+    EXPECT_GE(ticks, 4 * ANSWER_TICKS);
+    EXPECT_LE(ticks, 4 * ANSWER_TICKS + 3 * DRAIN_TICKS + FEW_SECONDS) << ticks / 18.2 << " s";
 }
 
 TEST_F(Download, FourFailuresEndWithNoConnection) {

@@ -21,6 +21,7 @@ TEST(ParseFault, Accepted) {
         {"add@3", FaultKind::add, 3, 1, 1},
         {"add=4", FaultKind::add, 0, 0, 4},
         {"late-twice@291", FaultKind::late_twice, 291, 1, 0},
+        {"held=2@4x2", FaultKind::held, 4, 2, 2},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -42,6 +43,7 @@ TEST(ParseFault, RefusedWithAReason) {
         {"drop=x", "byte count"},   {"nak=3", "takes no amount"}, {"nak@", "@"},
         {"nak@0", "@"},             {"nak@3x", "@"},              {"nak@3x0", "@"},
         {"nak@-1", "@"},            {"nak@3y2", "@"},             {"silent@all x2", "@"},
+        {"held", "requests"},       {"held=0@4", "requests"},
     };
     for (const Case& c : cases) {
         std::string error;

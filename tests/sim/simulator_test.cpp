@@ -219,6 +219,19 @@ TEST_F(SimulatorTest, HeldRepliesAndThoseBehindThemGoOutInOrderWhenReleased) {
     EXPECT_EQ(peer->ask(second, 131), reply(0x0080, 0x00FF)) << "answered at once again";
 }
 
+// held=2 on the first two sendings: each goes out when two more requests have
+// come, before the answer to that request, and every reply waits behind it.
+TEST_F(SimulatorTest, HeldForRequestsGoesOutWhenThoseHaveCome) {
+    start(with_fault("held=2@1x2"));
+    const Request first = make_request(0x0000, 0x007F), second = make_request(0x0080, 0x00FF);
+    const Bytes a = reply(0x0000, 0x007F), b = reply(0x0080, 0x00FF);
+    EXPECT_EQ(peer->ask(first, 131, 200ms), Bytes{});
+    EXPECT_EQ(peer->ask(first, 131, 200ms), Bytes{});
+    EXPECT_EQ(peer->ask(first, 131), a) << "the first sending's; the third's waits behind the second's";
+    EXPECT_EQ(peer->ask(second, 3 * 131), concat(concat(a, a), b));
+    EXPECT_EQ(peer->ask(second, 131), b) << "answered at once again";
+}
+
 TEST_F(SimulatorTest, ThrottledExchangeTakesItsByteTimes) {
     Options o;
     o.baud = 9600;

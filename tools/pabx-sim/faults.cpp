@@ -20,6 +20,7 @@ constexpr KindName kinds[] = {
     {"drop", FaultKind::drop, true, 1},
     {"add", FaultKind::add, true, 1},
     {"late-twice", FaultKind::late_twice, false, 0},
+    {"held", FaultKind::held, true, -1},
 };
 
 // A count of 1 or more, or "all" (0) where `all_allowed`.
@@ -45,7 +46,7 @@ std::optional<Fault> parse_fault(std::string_view text, std::string& error) {
         if (k.name == name) kind = &k;
     if (!kind) {
         error = "unknown fault \"" + std::string(name) +
-                "\" (nak, silent, late=MS, bad-checksum, drop[=N], add[=N], late-twice)";
+                "\" (nak, silent, late=MS, bad-checksum, drop[=N], add[=N], late-twice, held=N)";
         return std::nullopt;
     }
     Fault f{kind->kind};
@@ -58,8 +59,9 @@ std::optional<Fault> parse_fault(std::string_view text, std::string& error) {
         if (!amount && kind->default_amount > 0) v = kind->default_amount;
         if (!v) {
             error = "fault " + std::string(name) + " needs " +
-                    (kind->kind == FaultKind::late ? "a delay in milliseconds (late=MS)"
-                                                   : "a byte count of 1 or more");
+                    (kind->kind == FaultKind::late   ? "a delay in milliseconds (late=MS)"
+                     : kind->kind == FaultKind::held ? "a number of requests of 1 or more (held=N)"
+                                                     : "a byte count of 1 or more");
             return std::nullopt;
         }
         f.amount = *v;

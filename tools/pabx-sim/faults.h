@@ -16,7 +16,8 @@ enum class FaultKind {
     drop,          // leave out the reply's last `amount` bytes
     add,           // send `amount` FFh bytes after the reply
     late_twice,    // hold the reply until the next request arrives, then send it before that one's answer
-    held,          // keep the reply, and every later one behind it, until Simulator::release (not for parse_fault)
+    held,          // keep the reply, and every later one behind it, until `amount` more requests have
+                   // come (a line that buffers); amount 0: until Simulator::release (not for parse_fault)
 };
 
 // Requests are numbered from 1 in the order they arrive; a request that arrives
@@ -25,7 +26,7 @@ struct Fault {
     FaultKind kind;
     int request = 0;   // the request it hits; 0: every request
     int sendings = 0;  // the first n sendings of it; 0: every sending
-    int amount = 0;    // late: milliseconds; drop, add: bytes (0 changes nothing)
+    int amount = 0;    // late: milliseconds; drop, add: bytes (0 changes nothing); held: requests
 
     bool hits(int request_number, int sending) const {
         return (request == 0 || request == request_number) && (sendings == 0 || sending <= sendings);
@@ -33,7 +34,7 @@ struct Fault {
 };
 
 // KIND[=AMOUNT][@WHEN]
-//   KIND: nak, silent, late=MS, bad-checksum, drop[=N], add[=N], late-twice
+//   KIND: nak, silent, late=MS, bad-checksum, drop[=N], add[=N], late-twice, held=N
 //   WHEN: K (first sending of request K), KxN (its first N sendings), Kxall,
 //         all (every sending of every request, the default), allxN.
 // On failure: nullopt and `error` says what is wrong.

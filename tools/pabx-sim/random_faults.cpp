@@ -9,7 +9,7 @@ namespace {
 
 constexpr RandomKind ALL[] = {RandomKind::nak,  RandomKind::bad_checksum, RandomKind::flip,
                               RandomKind::count, RandomKind::add,         RandomKind::drop,
-                              RandomKind::late_twice};
+                              RandomKind::late_twice, RandomKind::held};
 
 }  // namespace
 
@@ -22,6 +22,7 @@ const char* name_of(RandomKind kind) {
     case RandomKind::add: return "add";
     case RandomKind::drop: return "drop";
     case RandomKind::late_twice: return "late-twice";
+    case RandomKind::held: return "held";
     }
     return "?";
 }
@@ -45,7 +46,7 @@ std::optional<RandomFaults> parse_random_faults(std::string_view text, std::stri
             if (name == name_of(k)) kind = &k;
         if (!kind) {
             error = "unknown fault \"" + std::string(name) +
-                    "\" (nak, bad-checksum, flip, count, add, drop, late-twice)";
+                    "\" (nak, bad-checksum, flip, count, add, drop, late-twice, held)";
             return std::nullopt;
         }
         double p = -1;
@@ -70,11 +71,12 @@ bool FaultDraw::hits(RandomKind kind) {
     return roll < faults_.percent[int(kind)];
 }
 
-std::vector<RandomKind> FaultDraw::apply(std::vector<uint8_t>& reply, bool& held) {
-    bool hit[7];
+std::vector<RandomKind> FaultDraw::apply(std::vector<uint8_t>& reply, bool& held, int& queued) {
+    bool hit[RANDOM_KIND_COUNT];
     for (RandomKind k : ALL) hit[int(k)] = hits(k);
-    const uint32_t where = below(1u << 24), delta = below(255) + 1, extra = below(3) + 1;
+    const uint32_t where = below(1u << 24), delta = below(255) + 1, extra = below(3) + 1, requests = below(3) + 1;
     held = false;
+    queued = 0;
     std::vector<RandomKind> applied;
     if (hit[int(RandomKind::nak)]) {
         reply = {NAK};
@@ -101,7 +103,10 @@ std::vector<RandomKind> FaultDraw::apply(std::vector<uint8_t>& reply, bool& held
         reply.insert(reply.end(), extra, 0xFF);
         applied.push_back(RandomKind::add);
     }
-    if (hit[int(RandomKind::late_twice)]) {
+    if (hit[int(RandomKind::held)]) {
+        queued = int(requests);
+        applied.push_back(RandomKind::held);
+    } else if (hit[int(RandomKind::late_twice)]) {
         held = true;
         applied.push_back(RandomKind::late_twice);
     }

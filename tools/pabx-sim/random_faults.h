@@ -19,16 +19,18 @@ enum class RandomKind {
     add,           // one to three FFh bytes after the reply
     drop,          // one byte of the reply left out
     late_twice,    // held until the next request arrives, then sent 2 ms before that one's answer
+    held,          // held, and every later reply behind it, until one to three more requests have come
 };
+inline constexpr int RANDOM_KIND_COUNT = 8;
 
 struct RandomFaults {
     // Percent per sending, by RandomKind; all 0: no random faults.
-    double percent[7] = {};
+    double percent[RANDOM_KIND_COUNT] = {};
     uint32_t seed = 0;
     bool any() const;
 };
 
-// "nak=5,bad-checksum=5,flip=2,count=1,add=1,drop=1,late-twice=0.5" (percent).
+// "nak=5,bad-checksum=5,flip=2,count=1,add=1,drop=1,late-twice=0.5,held=0.5" (percent).
 // On failure: nullopt and `error` says what is wrong.
 std::optional<RandomFaults> parse_random_faults(std::string_view text, std::string& error);
 
@@ -40,8 +42,9 @@ public:
     explicit FaultDraw(const RandomFaults& faults) : faults_(faults), rng_(faults.seed) {}
 
     // Changes `reply` (STX, N, data, checksum) as the drawn faults say; sets
-    // `held` when the reply is to be held back. Returns the faults applied.
-    std::vector<RandomKind> apply(std::vector<uint8_t>& reply, bool& held);
+    // `held` when the reply is to wait for the next request, `queued` to the
+    // requests it and those behind it wait for (0: none). Returns the faults applied.
+    std::vector<RandomKind> apply(std::vector<uint8_t>& reply, bool& held, int& queued);
 
 private:
     bool hits(RandomKind kind);

@@ -127,12 +127,22 @@ struct Simulator::State {
         Nanos at;
         int request, sending;
         std::string faults;
-        bool held;  // waits for release(); the others wait only for those before them
+        bool held;         // waits for its release; the others wait only for those before them
+        long release_at;   // held: the request frame whose coming releases it; 0: release()
     };
     std::deque<Kept> kept;   // from the first held reply on, every reply in line order
-    uint64_t sent_kept = 0;  // held replies released so far
+    uint64_t sent_kept = 0;  // replies released by release() so far
+    bool releasable(const Kept& k) const {
+        if (!k.held) return true;
+        return k.release_at > 0 ? frames >= k.release_at : sent_kept < releases.load();
+    }
+    void keep(std::vector<uint8_t> reply, Nanos at, const std::string& faults, int requests_later) {
+        kept.push_back({std::move(reply), at, request_number, sending, faults, true,
+                        requests_later > 0 ? frames + requests_later : 0});
+    }
     Request last_request{};
     int request_number = 0, sending = 0;
+    long frames = 0;  // request frames received
     bool present = false;          // the slave side is open
     Nanos last_activity = 0;
 
@@ -166,7 +176,7 @@ void Simulator::State::run() {
 void Simulator::State::send(std::vector<uint8_t> reply, Nanos at, int request_no, int sending_no,
                             const std::string& faults) {
     if (!kept.empty()) {
-        kept.push_back({std::move(reply), at, request_no, sending_no, faults, false});
+        kept.push_back({std::move(reply), at, request_no, sending_no, faults, false, 0});
         return;
     }
     put(std::move(reply), at, request_no, sending_no, faults);
@@ -190,6 +200,7 @@ void Simulator::State::handle(const Request& r, Nanos at) {
         std::fprintf(log, "%s\n", hex_line(r).c_str());
         std::fflush(log);
     }
+    ++frames;
     if (request_number > 0 && r == last_request) {
         ++sending;
     } else {
@@ -225,9 +236,7 @@ void Simulator::State::handle(const Request& r, Nanos at) {
         case FaultKind::drop: reply.resize(reply.size() - std::min<std::size_t>(f->amount, reply.size())); break;
         case FaultKind::add: reply.insert(reply.end(), f->amount, 0xFF); break;
         case FaultKind::late_twice: held = std::move(reply); break;
-        case FaultKind::held:
-            kept.push_back({std::move(reply), at, request_number, sending, "held", true});
-            return;
+        case FaultKind::held: keep(std::move(reply), at, "held", f->amount); return;
         }
         if (held) {
             std::tie(held_request, held_sending, held_faults) = std::tuple(request_number, sending, name_of(f->kind));
@@ -239,7 +248,9 @@ void Simulator::State::handle(const Request& r, Nanos at) {
     if (options.random.any()) {
         if (after_late) at += ANSWER_AFTER_LATE;
         bool hold = false;
-        const std::string faults = names_of(draw.apply(reply, hold));
+        int queued = 0;
+        const std::string faults = names_of(draw.apply(reply, hold, queued));
+        if (queued > 0) return keep(std::move(reply), at, faults, queued);
         if (hold) {
             held = std::move(reply);
             std::tie(held_request, held_sending, held_faults) = std::tuple(request_number, sending, faults);
@@ -277,9 +288,9 @@ void Simulator::State::serve() {
             rx.pop_front();
             if (std::optional<Request> r = hunter.feed(in.byte)) handle(*r, in.due);
         }
-        while (!kept.empty() && (!kept.front().held || sent_kept < releases.load())) {
+        while (!kept.empty() && releasable(kept.front())) {
             Kept& k = kept.front();
-            if (k.held) ++sent_kept;
+            if (k.held && k.release_at == 0) ++sent_kept;
             put(std::move(k.reply), k.held ? now : k.at, k.request, k.sending, k.faults);
             kept.pop_front();
         }

@@ -53,9 +53,9 @@ public:
 
     // Ends serving (at once; nothing pending is sent) and waits for the thread.
     void stop();
-    // The oldest reply kept by a held fault goes out now, behind what is already
-    // on its way, and the replies queued behind it up to the next held one; with
-    // none kept, the next held reply goes out at once.
+    // The oldest reply kept by a held fault without a request count goes out
+    // now, behind what is already on its way, and the replies queued behind it
+    // up to the next held one; with none kept, the next such reply goes out at once.
     void release();
     // Waits at most `timeout` for serving to end by itself; true if it has.
     bool wait(std::chrono::milliseconds timeout);
