@@ -34,12 +34,16 @@ program_run run_program(const std::vector<std::string>& args, const std::string&
     return ::run_program(QV_PROGRAM, args, {"QV_COM1=" + com1, "QV_COM2=" + com2}, meanwhile);
 }
 
-std::unique_ptr<Simulator> simulator(std::vector<Fault> faults = {}, long baud = 0) {
+std::unique_ptr<Simulator> simulator(std::vector<Fault> faults = {}, long baud = 0,
+                                     const std::vector<int>& zero_blocks = {}) {
     Options options;
     options.faults = std::move(faults);
     options.baud = baud;
     options.idle = 60s;
-    return std::make_unique<Simulator>(Image::from_seed(MODEL, 42), options);
+    std::vector<uint8_t> bytes = Image::from_seed(MODEL, 42).bytes();
+    // Blocks (from 1) of the first area: their offset in the image is their address.
+    for (int b : zero_blocks) std::fill_n(bytes.begin() + 128 * (b - 1), 128, 0);
+    return std::make_unique<Simulator>(Image::from_bytes(MODEL, std::move(bytes)), options);
 }
 
 Fault parsed(const char* spec) {
@@ -118,6 +122,38 @@ INSTANTIATE_TEST_SUITE_P(Faults, Recovers, ::testing::Values("nak@7", "bad-check
                                  if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+
+// Answers late by so many requests (held=N), on the clock that skips idle
+// waits; each case as in the link tests, where its simulated time is measured.
+struct late_case {
+    const char* name;
+    std::vector<const char*> faults;
+    std::vector<int> zero_blocks;  // blocks (from 1) the image holds as zeros
+    friend void PrintTo(const late_case& c, std::ostream* os) { *os << c.name; }
+};
+
+class LateAnswers : public EndToEnd, public ::testing::WithParamInterface<late_case> {};
+
+TEST_P(LateAnswers, ImageStaysExact) {
+    std::vector<Fault> faults;
+    for (const char* spec : GetParam().faults) faults.push_back(parsed(spec));
+    auto sim = simulator(faults, 0, GetParam().zero_blocks);
+    const auto run = ::run_program(QV_PROGRAM, {"0", "report.txt"},
+                                   {"QV_CLOCK=skip_idle", "QV_COM1=" + sim->device(), "QV_COM2=/nonexistent/qv-com2"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image_of(*sim)));
+    EXPECT_FALSE(read_file("report.txt").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, LateAnswers,
+    ::testing::Values(late_case{"late_by_26_to_39_s", {"held=1@4", "held=2@4x2"}, {}},
+                      late_case{"both_into_the_repetition_and_the_next_block", {"held=1@4x2"}, {}},
+                      late_case{"late_by_45_to_60_s", {"held=2@4", "held=3@4x2"}, {}},
+                      late_case{"four_blocks_in_a_row", {"held=1@4", "held=1@5", "held=1@6", "held=1@7"}, {}},
+                      late_case{"into_a_block_of_equal_data", {"held=1@4x2"}, {4, 5}},
+                      late_case{"dropped_byte_then_late_answer", {"drop@5", "held=1@5x2"}, {}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(EndToEnd, FourRefusalsAreNoConnection) {
     auto sim = simulator({parsed("nak@7x4")});

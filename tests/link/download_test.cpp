@@ -125,21 +125,11 @@ protected:
 
     std::string image() const { return image_text(sim->image()); }
 
-    pabx_sim::Image image_with_zeros(const std::vector<int>& zero_blocks) {
-        const pabx_sim::Image seeded = pabx_sim::Image::from_seed(built_model(), 11);
-        if (zero_blocks.empty()) return seeded;
-        std::vector<uint8_t> bytes = seeded.bytes();
-        const auto requests = clean_requests(built_model());
-        for (int b : zero_blocks) {
-            // Blocks of the first area: their offset in the image is their address.
-            const uint32_t first = pabx_sim::first_address(requests[b - 1]), last = pabx_sim::last_address(requests[b - 1]);
-            std::fill(bytes.begin() + first, bytes.begin() + last + 1, 0);
-        }
-        const std::string path = dir.file("zeros.img");
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-        return pabx_sim::Image::from_file(built_model(), path);
+    static pabx_sim::Image image_with_zeros(const std::vector<int>& zero_blocks) {
+        std::vector<uint8_t> bytes = pabx_sim::Image::from_seed(built_model(), 11).bytes();
+        // Blocks of the first area: their offset in the image is their address.
+        for (int b : zero_blocks) std::fill_n(bytes.begin() + 128 * (b - 1), 128, 0);
+        return pabx_sim::Image::from_bytes(built_model(), std::move(bytes));
     }
 
     // Rows 20 to 22 after a file failure: the three lines, then `named` in CN.

@@ -99,6 +99,13 @@ TEST_F(ImageFile, WrongSizeIsRefusedWithTheSizes) {
     EXPECT_EQ(Image::from_file(Model::qv_530, path).bytes().size(), 36976u);
 }
 
+TEST(ImageBytes, TakenAsTheyAreWhenTheSizeFits) {
+    std::vector<uint8_t> bytes(19696, 0x5A);
+    bytes[0] = 1;
+    EXPECT_EQ(Image::from_bytes(Model::qv_270, bytes).bytes(), bytes);
+    EXPECT_THROW(Image::from_bytes(Model::qv_5170, bytes), std::runtime_error);
+}
+
 TEST_F(ImageFile, MissingFileNamesThePath) {
     try {
         Image::from_file(Model::qv_5170, path);

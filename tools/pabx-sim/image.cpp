@@ -48,6 +48,14 @@ Image Image::from_file(Model model, const std::string& path) {
     return Image(model, std::move(bytes));
 }
 
+Image Image::from_bytes(Model model, std::vector<uint8_t> bytes) {
+    const ModelInfo& info = model_info(model);
+    if (bytes.size() != info.image_size())
+        throw std::runtime_error(std::to_string(bytes.size()) + " bytes are no " + info.name + " image (" +
+                                 std::to_string(info.image_size()) + ")");
+    return Image(model, std::move(bytes));
+}
+
 void Image::save(const std::string& path) const {
     file_ptr f(std::fopen(path.c_str(), "wb"), std::fclose);
     if (!f) throw std::runtime_error(reason("cannot create image file", path));

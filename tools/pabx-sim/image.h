@@ -20,6 +20,8 @@ public:
     // A file laid out like the image file (the regions back to back, no header).
     // Throws std::runtime_error when it cannot be read or has the wrong size.
     static Image from_file(Model model, const std::string& path);
+    // These bytes, laid out like the image file. Throws std::runtime_error on a wrong size.
+    static Image from_bytes(Model model, std::vector<uint8_t> bytes);
 
     // Writes the image file; throws std::runtime_error on failure.
     void save(const std::string& path) const;
