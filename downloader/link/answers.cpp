@@ -1,5 +1,7 @@
 #include "link/answers.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "models/model.h"
@@ -9,7 +11,7 @@ namespace {
 
 constexpr int BLOCK_SIZE = 128;
 
-unsigned char unanswered[REQUEST_COUNT];  // sendings per block (at most four)
+uint16_t unanswered[REQUEST_COUNT];  // sendings per block
 
 // Where block `block` lies in its area, and its length.
 const signed char* block_data(int block, int& length) {
@@ -25,6 +27,8 @@ const signed char* block_data(int block, int& length) {
     return nullptr;
 }
 
+void settle_before(int block) { std::fill_n(unanswered, block, 0); }
+
 }  // namespace
 
 void answers_reset() { std::memset(unanswered, 0, sizeof unanswered); }
@@ -38,21 +42,36 @@ int block_of(int area, unsigned long first_address) {
 void block_sent(int block) { ++unanswered[block]; }
 
 void block_answered(int block) {
+    settle_before(block);
     if (unanswered[block] != 0) --unanswered[block];
 }
 
-bool others_unanswered(int block) {
-    for (int k = 0; k < REQUEST_COUNT; ++k)
-        if (k != block && unanswered[k] != 0) return true;
+bool late_answer(int block, const unsigned char* data, int length) {
+    for (int k = 0; k < block; ++k) {
+        if (unanswered[k] == 0) continue;
+        int placed_length;
+        const signed char* placed = block_data(k, placed_length);
+        if (placed_length == length && std::memcmp(placed, data, length) == 0) {
+            // The answer to a sending of this block or of a later one.
+            settle_before(k);
+            --unanswered[k];
+            return true;
+        }
+    }
     return false;
 }
 
-int late_answer_of(int block, const unsigned char* data, int length) {
-    for (int k = 0; k < REQUEST_COUNT; ++k) {
-        if (k == block || unanswered[k] == 0) continue;
-        int placed_length;
-        const signed char* placed = block_data(k, placed_length);
-        if (placed_length == length && std::memcmp(placed, data, length) == 0) return k;
+void answer_garbled() {
+    for (uint16_t& count : unanswered) {
+        if (count != 0) {
+            --count;
+            return;
+        }
     }
-    return -1;
+}
+
+bool answers_awaited() {
+    for (const uint16_t count : unanswered)
+        if (count != 0) return true;
+    return false;
 }

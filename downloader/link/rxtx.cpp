@@ -42,6 +42,10 @@ constexpr double ANSWER_SECONDS = 20.0;
 // wait ends after DRAIN_SECONDS whatever comes.
 constexpr double QUIET_SECONDS = 0.5;
 constexpr double DRAIN_SECONDS = 2.0;
+// An earlier block's late answer was put aside: the answer to the request in
+// hand comes right behind it; when the line stays quiet this long instead, the
+// answer put aside was most likely this one's, and the request is sent again.
+constexpr double BEHIND_SECONDS = 1.0;
 const char f_hexa[] = "tmp.hex";  // the memory image
 
 void vector_get(uint8_t vector, uint16_t& seg, uint16_t& off) {
@@ -89,9 +93,9 @@ bool seconds_passed(long since, double seconds) {
 }
 
 // After a failed attempt: drops what arrives until the line has been quiet for
-// QUIET_SECONDS, at most for DRAIN_SECONDS, so that the rest of a garbled or
-// late reply is not read as the start of the next one. False on ESC or a line
-// that went away.
+// QUIET_SECONDS, at most for DRAIN_SECONDS, so that the rest of a reply still
+// on its way is not read as the start of the answer to the repetition. False
+// on ESC or a line that went away.
 bool line_drained() {
     const long began = pc::clock();
     long quiet_since = began;
@@ -108,13 +112,6 @@ bool line_drained() {
             return true;
         }
     }
-}
-
-// The reply in hand did not come or is garbled: when no other block awaits an
-// answer, whatever came can only have been the answer to one of this block's
-// sendings; otherwise it may have been another block's, and answers nothing.
-void failed_reply(int block, bool came) {
-    if (came && !others_unanswered(block)) block_answered(block);
 }
 
 void put_address(unsigned char* p, unsigned long address) {
@@ -308,7 +305,9 @@ int HEXA_MODE() {
     signed char is_re_Tx = 0, is_exit = 0;
     int i = 0;
     int packet_cnt2 = 0;
-    int block = 0;  // the block in hand, numbered through the areas
+    int block = 0;            // the block in hand, numbered through the areas
+    bool ask_again = false;    // the same request once more, no failed attempt
+    long put_aside = -1;       // when a late answer was put aside, nothing having come since
 
     rxtx_flag = 1;
     t_row = t_col = 0;
@@ -320,7 +319,6 @@ int HEXA_MODE() {
     cls();
     flag_send = 1;
     answers_reset();
-    rdpurge();  // nothing received before the first request can answer it
 
     for (int m = 0; m < BACKUP_AREA_COUNT; ++m) {
         const backup_area& area = BACKUP_AREAS[m];
@@ -329,18 +327,23 @@ int HEXA_MODE() {
         end_addr = area.base + area.size - 1;
         while (!is_exit) {
             if (download_stopped()) return 0;
-            if (re_Tx_cnt == 3) {
+            if (re_Tx_cnt == 3 && !ask_again) {
                 PUTSTRNG("NO CONNECTION ERROR", 13, 10, CR);
                 pc::getch();
                 return 0;
             }
-            if (is_re_Tx) {
+            if (ask_again) {
+                ask_again = false;
+            } else if (is_re_Tx) {
                 ++re_Tx_cnt;
                 is_re_Tx = 0;
                 if (!line_drained()) return 0;
             } else {
                 make_packet(tx_pkt, &start_addr, &end_addr);
                 block = block_of(m, addr_ptr[0]);
+                // What came before the request can only be a late answer; with
+                // none awaited it is noise (bytes after the last reply).
+                if (!answers_awaited()) rdpurge();
             }
             for (int k = 0; k < REQUEST_SIZE; ++k) {
                 tx_data = tx_pkt[k];
@@ -350,33 +353,35 @@ int HEXA_MODE() {
             rx_packet_size = static_cast<uint16_t>(addr_ptr[1] - addr_ptr[0] + 3);
             start = pc::clock();
             i = 0;
+            put_aside = -1;
             for (;;) {
                 if (download_stopped()) return 0;
                 if (*buffcnt != 0) {
                     rx_buffer[i] = static_cast<unsigned char>(read_data());
                     if (i == 0 && rx_buffer[i] == NAK_BYTE) {
                         pc::printf("\nRECEIVED NAK");
-                        failed_reply(block, true);
+                        answer_garbled();
                         is_re_Tx = 1;
                         break;
                     }
                     if (i == rx_packet_size) {
                         ++packet_cnt2;
-                        if (is_error_chk_packet(rx_buffer, &start_addr, &end_addr) != 1) {
-                            failed_reply(block, true);
+                        if (const int result = is_error_chk_packet(rx_buffer, &start_addr, &end_addr); result != 1) {
+                            // One that does not begin with STX came out of step
+                            // and may hold no answer's start.
+                            if (result != 2) answer_garbled();
                             is_re_Tx = 1;
                             break;
                         }
-                        const int late = late_answer_of(block, rx_buffer + 2, rx_packet_size - 2);
-                        if (late < 0) {
+                        if (!late_answer(block, rx_buffer + 2, rx_packet_size - 2)) {
                             block_answered(block);
                             is_re_Tx = 0;
                             break;
                         }
-                        // Another block's late answer: the answer to this
+                        // An earlier block's late answer: the answer to this
                         // request may still come within its answer time.
-                        block_answered(late);
                         i = 0;
+                        put_aside = pc::clock();
                         continue;
                     }
                     ++i;
@@ -385,12 +390,15 @@ int HEXA_MODE() {
                 } else if (seconds_passed(start, ANSWER_SECONDS)) {
                     pc::printf("\nNO ANSWER ERROR");
                     // A reply cut short counts only when it began like one.
-                    failed_reply(block, i > 0 && rx_buffer[0] == STX);
+                    if (i > 0 && rx_buffer[0] == STX) answer_garbled();
                     is_re_Tx = 1;
+                    break;
+                } else if (i == 0 && put_aside >= 0 && seconds_passed(put_aside, BEHIND_SECONDS)) {
+                    ask_again = true;
                     break;
                 }
             }
-            if (is_re_Tx) continue;
+            if (is_re_Tx || ask_again) continue;
             re_Tx_cnt = 0;
             if (addr_ptr[1] == end_addr) {
                 is_exit = 1;

@@ -36,6 +36,7 @@ using namespace std::chrono_literals;
 
 constexpr long ANSWER_TICKS = 364;  // the 20-second answer time
 constexpr long DRAIN_TICKS = 37;    // the longest drain before a repetition, 2 s
+constexpr long BEHIND_TICKS = 19;   // the quiet second after a late answer put aside
 constexpr long FEW_SECONDS = 91;    // 5 s
 
 // Drives the manual clock as time passes on a line that has gone quiet: after
@@ -210,6 +211,7 @@ struct late_case {
     std::vector<const char*> faults;  // as for pabx-sim --fault
     std::vector<int> zero_blocks;     // blocks (from 1) that the image holds as zeros
     int time_outs;
+    int sent_again;  // requests sent again after a late answer put aside and a quiet second
     friend void PrintTo(const late_case& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -229,9 +231,10 @@ TEST_P(LateAnswers, ImageStaysExactAndEachTimeOutCostsItsAnswerTime) {
     }
     EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image()));
     EXPECT_EQ(without_repeats(sim->requests()), clean_requests(built_model()));
-    const int time_outs = GetParam().time_outs;
-    EXPECT_GE(ticks, time_outs * ANSWER_TICKS);
-    EXPECT_LE(ticks, time_outs * (ANSWER_TICKS + DRAIN_TICKS) + FEW_SECONDS) << ticks / 18.2 << " s";
+    const int time_outs = GetParam().time_outs, sent_again = GetParam().sent_again;
+    EXPECT_GE(ticks, time_outs * ANSWER_TICKS + sent_again * BEHIND_TICKS);
+    EXPECT_LE(ticks, time_outs * (ANSWER_TICKS + DRAIN_TICKS) + sent_again * (BEHIND_TICKS + DRAIN_TICKS) + FEW_SECONDS)
+        << ticks / 18.2 << " s";
     RecordProperty("simulated_seconds", std::to_string(ticks / 18.2));
 }
 
@@ -240,23 +243,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Both answers to block 4 late, the first into the wait for the
         // repetition, the second into the next block's wait: 21 to 40 s late.
-        late_case{"both_into_the_repetition_and_the_next_block", {"held=1@4x2"}, {}, 1},
+        late_case{"both_into_the_repetition_and_the_next_block", {"held=1@4x2"}, {}, 1, 0},
         // As on a 9600 bd line at 26, 30 or 39 s: the second, with the next
         // block's own answer behind it, only after the next block's time-out.
-        late_case{"late_by_26_to_39_s", {"held=1@4", "held=2@4x2"}, {}, 2},
+        late_case{"late_by_26_to_39_s", {"held=1@4", "held=2@4x2"}, {}, 2, 0},
         // 41 to 60 s late: the first answer into the third sending's wait.
-        late_case{"both_into_the_third_sending_and_the_next_block", {"held=2@4x2"}, {}, 2},
-        late_case{"late_by_45_to_60_s", {"held=2@4", "held=3@4x2"}, {}, 3},
-        late_case{"into_the_last_sending", {"held=3@4x2"}, {}, 3},
-        // Requests 4 to 7 each answered 30 s late, the repetitions' answers behind.
-        late_case{"four_blocks_in_a_row", {"held=1@4", "held=1@5", "held=1@6", "held=1@7"}, {}, 4},
-        // Blocks of equal data: the late answer comes while the next zero block is
-        // asked for, or never comes and the next zero block costs a time-out.
-        late_case{"into_a_block_of_equal_data", {"held=1@4x2"}, {4, 5}, 1},
-        late_case{"lost_before_a_block_of_equal_data", {"silent@4"}, {4, 5}, 2},
-        late_case{"dropped_byte_then_late_answer", {"drop@5", "held=1@5x2"}, {}, 2},
-        late_case{"late_answer_short_by_a_byte", {"held=1@5", "drop@5x2"}, {}, 1},
-        late_case{"nak_behind_a_late_answer", {"held=1@4", "nak@4x2"}, {}, 1}),
+        late_case{"both_into_the_third_sending_and_the_next_block", {"held=2@4x2"}, {}, 2, 0},
+        late_case{"late_by_45_to_60_s", {"held=2@4", "held=3@4x2"}, {}, 3, 0},
+        late_case{"into_the_last_sending", {"held=3@4x2"}, {}, 3, 0},
+        // Requests 4 to 7 each answered 30 s late, the repetitions' answers
+        // behind: from block 5 on, a block's first answer is put aside as the
+        // late answer of the block before, and its own comes when it is asked again.
+        late_case{"four_blocks_in_a_row", {"held=1@4", "held=1@5", "held=1@6", "held=1@7"}, {}, 1, 3},
+        // Blocks of equal data: the late answer comes while the next zero block
+        // is asked for, or never comes and the next zero block's own answer is
+        // put aside for it.
+        late_case{"into_a_block_of_equal_data", {"held=1@4x2"}, {4, 5}, 1, 0},
+        late_case{"lost_before_a_block_of_equal_data", {"silent@4"}, {4, 5}, 1, 1},
+        // An answer that never comes in a run of equal blocks: each later
+        // block of the run takes its own answer for that one's, waits a quiet
+        // second and asks again.
+        late_case{"lost_in_a_run_of_equal_blocks", {"silent@5"}, {4, 5, 6, 7, 8, 9}, 1, 4},
+        late_case{"dropped_byte_then_late_answer", {"drop@5", "held=1@5x2"}, {}, 2, 0},
+        late_case{"late_answer_short_by_a_byte", {"held=1@5", "drop@5x2"}, {}, 1, 0},
+        late_case{"nak_behind_a_late_answer", {"held=1@4", "nak@4x2"}, {}, 1, 0}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // Bytes still coming in when a request is to be sent again: at 9600 bd the

@@ -103,40 +103,73 @@ TEST(Classify, ReplyTakenThoughACheckFailsIsADefect) {
     }
 }
 
-TEST(Classify, AnAnswerToAnotherRequestIsAStaleDefect) {
+// The answer to request 3 taken for block 4, whether it came before request 4
+// or only after it: block 3 holds its data, so the downloader could refuse it.
+TEST(Classify, ALateAnswerOfABlockThatHoldsItsDataIsADefect) {
     const Download d(0, "-", [](Bytes&) {});
-    std::string taken = d.taken;
-    taken.replace(0x180, 128, taken.substr(0x100, 128));  // block 4 got the answer to 3
-    const Verdict v = classify(d.exited(0, taken), d.expected());
-    EXPECT_EQ(v.what, Class::defect);
-    EXPECT_NE(v.detail.find("block 0180h-01FFh: a stale answer, reply to request 3"), std::string::npos) << v.detail;
-}
-
-// The answer to request 3 held back until request 4 was on the line, and taken for it.
-TEST(Classify, AnAnswerThatComesOnlyAfterTheRequestIsUndetectable) {
-    const Download d(0, "-", [](Bytes&) {});
-    std::string lines = d.transcript;
-    const std::size_t reply3 = lines.find("< 3 1 "), end3 = lines.find('\n', reply3) + 1;
-    const std::string moved = lines.substr(reply3, end3 - reply3);
-    lines.erase(reply3, moved.size());
-    const std::size_t ask4 = lines.find("> 4 1 ");
-    lines.insert(lines.find('\n', ask4) + 1, moved);
+    std::string after = d.transcript;
+    const std::size_t reply3 = after.find("< 3 1 "), end3 = after.find('\n', reply3) + 1;
+    const std::string moved = after.substr(reply3, end3 - reply3);
+    after.erase(reply3, moved.size());
+    const std::size_t ask4 = after.find("> 4 1 ");
+    after.insert(after.find('\n', ask4) + 1, moved);
     std::string taken = d.taken;
     taken.replace(0x180, 128, taken.substr(0x100, 128));
+    for (const std::string& lines : {d.transcript, after}) {
+        Outcome o = d.exited(0, taken);
+        o.transcript = lines;
+        const Verdict v = classify(o, d.expected());
+        EXPECT_EQ(v.what, Class::defect) << v.detail;
+        EXPECT_NE(v.detail.find("block 0180h-01FFh: reply to request 3 sending 1 (faults -), a late answer of "
+                                "block 0100h-017Fh, whose data were placed, taken for it"),
+                  std::string::npos)
+            << v.detail;
+    }
+}
+
+// Block 3 took a reply whose wrong data pass every check; the right answer to
+// request 3, still to come, is then taken for block 4: nothing tells it apart.
+TEST(Classify, ALateAnswerOfABlockThatHoldsOtherDataIsUndetectable) {
+    const Download d(3, "flip,bad-checksum", wrong_data);
+    const Download clean(0, "-", [](Bytes&) {});
+    std::string lines = d.transcript;
+    const std::size_t ask4 = lines.find("> 4 1 ");
+    const std::size_t good3 = clean.transcript.find("< 3 1 ");
+    std::string late = clean.transcript.substr(good3, clean.transcript.find('\n', good3) + 1 - good3);
+    late.replace(0, 6, "< 3 2 ");
+    lines.insert(lines.find('\n', ask4) + 1, late);
+    std::string taken = d.taken;
+    taken.replace(0x180, 128, clean.taken.substr(0x100, 128));
     Outcome o = d.exited(0, taken);
     o.transcript = lines;
-    Verdict v = classify(o, d.expected());
+    const Verdict v = classify(o, d.expected());
     EXPECT_EQ(v.what, Class::undetectable) << v.detail;
-    EXPECT_NE(v.detail.find("block 0180h-01FFh: reply to request 3 sending 1 (faults -), which came only after"),
+    EXPECT_NE(v.detail.find("block 0100h-017Fh: reply to request 3 sending 1 (faults flip,bad-checksum) passes"),
               std::string::npos)
         << v.detail;
+    EXPECT_NE(v.detail.find("block 0180h-01FFh: reply to request 3 sending 2 (faults -), a late answer of "
+                            "block 0100h-017Fh, which holds other data"),
+              std::string::npos)
+        << v.detail;
+}
 
-    // Request 4's own answer, still to come then, taken for block 5 follows from it.
-    taken.replace(0x200, 128, d.taken.substr(0x180, 128));
-    o.image = taken;
-    v = classify(o, d.expected());
+// A second answer to request 3, garbled but passing every check, came after
+// request 4 and was taken for block 4: its data are nobody's.
+TEST(Classify, AGarbledLateAnswerThatPassesTheChecksIsUndetectable) {
+    const Download d(0, "-", [](Bytes&) {});
+    Bytes garbled = make_reply(*d.image.block(0x0100, 0x017F));
+    wrong_data(garbled);
+    std::string lines = d.transcript;
+    const std::size_t ask4 = lines.find("> 4 1 ");
+    lines.insert(lines.find('\n', ask4) + 1, "< 3 2 flip,bad-checksum " + hex_line(garbled) + "\n");
+    std::string taken = d.taken;
+    taken.replace(0x180, 128, std::string(garbled.begin() + 2, garbled.end() - 1));
+    Outcome o = d.exited(0, taken);
+    o.transcript = lines;
+    const Verdict v = classify(o, d.expected());
     EXPECT_EQ(v.what, Class::undetectable) << v.detail;
-    EXPECT_NE(v.detail.find("block 0200h-027Fh: reply to request 4 sending 1 (faults -), still due when"),
+    EXPECT_NE(v.detail.find("block 0180h-01FFh: reply to request 3 sending 2 (faults flip,bad-checksum), a garbled "
+                            "late answer of block 0100h-017Fh"),
               std::string::npos)
         << v.detail;
 }

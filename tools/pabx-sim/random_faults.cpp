@@ -72,9 +72,17 @@ bool FaultDraw::hits(RandomKind kind) {
 }
 
 std::vector<RandomKind> FaultDraw::apply(std::vector<uint8_t>& reply, bool& held, int& queued) {
-    bool hit[RANDOM_KIND_COUNT];
-    for (RandomKind k : ALL) hit[int(k)] = hits(k);
-    const uint32_t where = below(1u << 24), delta = below(255) + 1, extra = below(3) + 1, requests = below(3) + 1;
+    bool hit[RANDOM_KIND_COUNT] = {};
+    for (RandomKind k : ALL)
+        if (k != RandomKind::held) hit[int(k)] = hits(k);
+    const uint32_t where = below(1u << 24), delta = below(255) + 1, extra = below(3) + 1;
+    // held draws last and only when it has a chance: without it, a seed gives
+    // the faults it gave before held was there.
+    uint32_t requests = 0;
+    if (faults_.percent[int(RandomKind::held)] > 0) {
+        hit[int(RandomKind::held)] = hits(RandomKind::held);
+        requests = below(3) + 1;
+    }
     held = false;
     queued = 0;
     std::vector<RandomKind> applied;

@@ -87,11 +87,18 @@ bool answers(const Line& l, const Exchange& reply, const Block& b) {
     return r != l.requests.end() && asks_for(r->second, b);
 }
 
+// The block a request asks for, if it asks for one.
+const Block* block_asked(const std::vector<Block>& blocks, const pabx_sim::Request& r) {
+    for (const Block& b : blocks)
+        if (asks_for(r, b)) return &b;
+    return nullptr;
+}
+
 // Where the wrong bytes of block `b` came from and whether the downloader could
-// have refused them. `previous` is the block asked for before, when it was
-// itself taken from an undetectable reply: its own answer is then still to come.
-std::string explain(const Line& l, const Block& b, const std::string& got, const Block* previous,
-                    bool& undetectable) {
+// have refused them. `image` is the image the run left, `right` the one served,
+// `blocks` the model's.
+std::string explain(const Line& l, const Block& b, const std::string& got, const std::string& image,
+                    const std::string& right, const std::vector<Block>& blocks, bool& undetectable) {
     undetectable = false;
     const std::size_t n = b.size();
     const std::string name = "block " + hex4(b.first) + "-" + hex4(b.last);
@@ -127,21 +134,26 @@ std::string explain(const Line& l, const Block& b, const std::string& got, const
     else if (count != n) failed = "its count byte is " + std::to_string(count) + ", not " + std::to_string(n);
     else if (sum != want) failed = "its checksum is wrong";
     if (!failed.empty()) return name + ": taken from " + faults + " although " + failed;
-    if (best_rank == 1) {
-        // Nothing tells an answer that comes after the request from the answer to it.
-        undetectable = true;
-        return name + ": " + faults + ", which came only after this block was asked for, passes STX, " +
-               "count and checksum";
-    }
-    if (best_rank == 2 && previous && answers(l, *l.replies[l.reply[p]], *previous)) {
-        undetectable = true;
-        return name + ": " + faults + ", still due when the block before took another reply, passes STX, " +
-               "count and checksum";
-    }
-    if (best_rank == 2) return name + ": a stale answer, " + faults + ", taken for it";
     if (best_rank == 3) return name + ": " + faults + " taken out of step";
+    if (best_rank == 0) {
+        undetectable = true;
+        return name + ": " + faults + " passes STX, count and checksum with wrong data";
+    }
+    // Another block's answer. The downloader refuses one whose data equal
+    // those it placed for that block; it cannot tell a garbled one that passes
+    // the checks, or one whose block holds other data (itself taken wrongly),
+    // from an answer to the request in hand.
+    const auto asked = l.requests.find(l.replies[l.reply[p]]->number);
+    const Block* of = asked == l.requests.end() ? nullptr : block_asked(blocks, asked->second);
+    if (!of) return name + ": " + faults + ", which answers no block, taken for it";
+    const std::string other = "block " + hex4(of->first) + "-" + hex4(of->last);
+    if (image.compare(of->offset, of->size(), got) == 0)
+        return name + ": " + faults + ", a late answer of " + other + ", whose data were placed, taken for it";
     undetectable = true;
-    return name + ": " + faults + " passes STX, count and checksum with wrong data";
+    if (right.compare(of->offset, of->size(), got) != 0)
+        return name + ": " + faults + ", a garbled late answer of " + other + ", passes STX, count and checksum";
+    return name + ": " + faults + ", a late answer of " + other + ", which holds other data, passes STX, " +
+           "count and checksum";
 }
 
 bool sent_four_times_last(const std::vector<Exchange>& transcript) {
@@ -190,17 +202,17 @@ Verdict classify(const Outcome& run, const Expected& expected) {
     }
 
     const Line line = line_of(transcript);
+    const std::vector<Block> blocks = blocks_of(expected.model);
     bool all_undetectable = true;
     std::string detail;
-    const Block* undetectable_before = nullptr;  // the block before, wrong but undetectable
-    for (const Block& b : blocks_of(expected.model)) {
+    for (const Block& b : blocks) {
         const std::string got = run.image->substr(b.offset, b.size());
-        bool undetectable = false;
         if (got != expected.image.substr(b.offset, b.size())) {
-            detail += (detail.empty() ? "" : "\n") + explain(line, b, got, undetectable_before, undetectable);
+            bool undetectable = false;
+            detail += (detail.empty() ? "" : "\n") +
+                      explain(line, b, got, *run.image, expected.image, blocks, undetectable);
             all_undetectable = all_undetectable && undetectable;
         }
-        undetectable_before = undetectable ? &b : nullptr;
     }
     return {all_undetectable ? Class::undetectable : Class::defect, detail};
 }

@@ -12,8 +12,8 @@ namespace soak {
 enum class Class {
     exact,          // exit 0, the image byte for byte and the report of a clean run
     clean_failure,  // failure status, both files empty, the last request sent four times
-    undetectable,   // a wrong block from a reply that passes STX, count and checksum and came after the
-                    // block was asked for
+    undetectable,   // a wrong block from a reply that passes STX, count and checksum: with wrong data,
+                    // or a garbled late answer of another block, or one of a block that holds other data
     defect,         // anything else wrong that the downloader could have seen or avoided
     hang,           // still running at the time limit
     crash,          // ended by a signal

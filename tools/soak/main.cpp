@@ -39,7 +39,7 @@ const char usage[] =
     "  --limit S  a run still going after S seconds is a hang (default 60)\n";
 
 const char* const COMMON = "nak=5,bad-checksum=5,flip=2,count=1,add=1";
-const char* const RARE = ",drop=1,late-twice=0.5";  // one run in ten
+const char* const RARE = ",drop=1,late-twice=0.5,held=0.5";  // one run in ten
 
 struct Options {
     std::string bin, work;
