@@ -89,6 +89,12 @@ std::string call_fault(const std::string& path, const char* call, int err) {
     return path + ": " + call + " failed: " + reason(err);
 }
 
+// Whether the device's other end has gone: poll reports it hung up.
+bool hung_up(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
 // The line settings a termios stands for, as the UART knows them.
 void read_settings(const termios& t, machine::line_settings& s) {
     s.baud = speed_baud(cfgetospeed(&t));
@@ -184,7 +190,13 @@ const char* termios_device::fault() const {
 }
 
 void termios_device::failed(const char* call, int err) {
-    if (failure_.empty()) failure_ = call_fault(path_, call, err);
+    if (!failure_.empty()) return;
+    // A line that went away fails whichever call comes first (a read that
+    // finds nothing, a write, a flush with EIO): one message for all of them.
+    if ((err == EIO || err == EPIPE) && hung_up(fd_))
+        failure_ = path_ + ": the line hung up; it went away (cable or adapter pulled?)";
+    else
+        failure_ = call_fault(path_, call, err);
 }
 
 bool termios_device::send(uint8_t byte) {
@@ -267,12 +279,9 @@ int termios_device::receive(uint8_t* into, int room) {
     }
     // With VMIN = VTIME = 0 an empty read is also what "nothing yet" looks like;
     // a hung-up line says so.
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
-        failed("read", EPIPE);
-        return -1;
-    }
-    return 0;
+    if (!hung_up(fd_)) return 0;
+    failed("read", EPIPE);
+    return -1;
 }
 
 void termios_device::discard_input() {

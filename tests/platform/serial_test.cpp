@@ -231,6 +231,32 @@ double cpu_seconds() {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// A line that goes away: the driver reports it to a read as an empty read and
+// a hang-up, to a write or a flush as EIO. Whichever comes first, the message
+// is the same.
+TEST_F(serial, a_line_that_goes_away_is_reported_as_hung_up_whichever_call_finds_it) {
+    const std::string hung_up = ": the line hung up; it went away (cable or adapter pulled?)";
+    struct finding {
+        const char* call;
+        void (*find)();
+    } findings[] = {
+        {"read", [] { poll_until([] { return pc::serial_fault(0) != nullptr; }); }},
+        {"write", [] { outportb(0x3F8, 'x'); }},
+        {"flush", [] { outportb(0x3FA, 0x02); }},
+    };
+    for (const finding& f : findings) {
+        pty_pair line;
+        start(line.path);
+        open_com1();
+        close(line.master);
+        line.master = -1;
+        f.find();
+        ASSERT_NE(pc::serial_fault(0), nullptr) << f.call;
+        EXPECT_EQ(std::string(pc::serial_fault(0)), line.path + hung_up) << f.call;
+        pc::machine::power_off();
+    }
+}
+
 TEST_F(serial, a_device_that_goes_away_is_not_polled_again) {
     auto s = settings_for_test(pc::machine::clock_mode::real);
     s.com[0] = pty.path;
