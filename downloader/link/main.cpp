@@ -1,6 +1,7 @@
 #include "link/main.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -8,10 +9,15 @@
 #include "link/rxtx.h"
 #include "link/sio.h"
 #include "link/var.h"
+#include "models/model.h"
 #include "platform/pc.h"
 
 int main(int argc, char* argv[]) {
-    if (argc != 3) return 2;
+    if (argc != 3) {
+        // Before anything is touched: the screen, the ports, the files.
+        std::fprintf(stderr, "usage: %s PORT REPORT  (PORT 0 = COM1, any other number = COM2)\n", PROGRAM_NAME);
+        return 2;
+    }
     start_up(argv[1]);
     if (const char* fault = port_fault()) {
         show_error(fault);

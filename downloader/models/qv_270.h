@@ -2,6 +2,7 @@
 #pragma once
 
 inline constexpr char MODEL_NAME[] = "QV-270H";
+inline constexpr char PROGRAM_NAME[] = "qv_270";  // the downloader's executable
 inline constexpr int PORT_COUNT = 16;
 inline constexpr int STATION_COUNT = 8;
 inline constexpr int KEYSET_TABLE_COUNT = 8;

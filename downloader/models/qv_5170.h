@@ -2,6 +2,7 @@
 #pragma once
 
 inline constexpr char MODEL_NAME[] = "QV-5170H";
+inline constexpr char PROGRAM_NAME[] = "qv_5170";  // the downloader's executable
 inline constexpr int PORT_COUNT = 48;
 inline constexpr int STATION_COUNT = 40;
 inline constexpr int KEYSET_TABLE_COUNT = 24;

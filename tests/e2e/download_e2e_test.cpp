@@ -3,6 +3,7 @@
 // exit status.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -222,11 +223,30 @@ TEST_F(EndToEnd, DeviceThatCannotBeOpened) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
-TEST_F(EndToEnd, WrongArgumentCount) {
-    const auto run = run_program({"0"}, "/nonexistent/qv-com1");
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.output, "");
+// A wrong number of words: the usage line on standard error and status 2;
+// nothing on the screen (standard output), no file, nothing on the line.
+TEST_F(EndToEnd, WrongWordCountPrintsTheUsage) {
+    auto sim = simulator();
+    const std::string usage =
+        std::string("usage: qv_") + QV_SIM_MODEL + " PORT REPORT  (PORT 0 = COM1, any other number = COM2)\n";
+    // The streams go to files outside the run's folder, which is to stay empty.
+    const std::string streams = ::testing::TempDir() + "qv-usage-" + std::to_string(getpid());
+    const std::vector<std::vector<std::string>> word_counts{{}, {"0"}, {"0", "report.txt", "extra"}};
+    for (const auto& words : word_counts) {
+        const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        const int out = open((streams + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int err = open((streams + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const pid_t pid = spawn_program(QV_PROGRAM, words, environment_with({"QV_COM1=" + sim->device()}),
+                                        {in, out, err}, true);
+        for (int fd : {in, out, err}) close(fd);
+        EXPECT_EQ(end_status(pid, std::chrono::steady_clock::now() + 10s), 2) << words.size() << " words";
+        EXPECT_EQ(read_file(streams + ".err"), usage) << words.size() << " words";
+        EXPECT_EQ(read_file(streams + ".out"), "") << words.size() << " words";
+    }
+    std::remove((streams + ".out").c_str());
+    std::remove((streams + ".err").c_str());
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    EXPECT_EQ(sim->bytes_received(), 0u);
 }
 
 class Com2 : public EndToEnd, public ::testing::WithParamInterface<const char*> {};
