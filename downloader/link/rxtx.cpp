@@ -432,10 +432,12 @@ int create_report(const char* f_name) {
         return 0;
     }
     // Appending creates the file and leaves what it holds: the report run replaces it.
-    if ((ram_fp = pc::fopen(f_name, "ab")) == nullptr) {
+    FILE* report = pc::fopen(f_name, "ab");
+    if (report == nullptr) {
         file_error(f_name, errno);
         return 0;
     }
+    std::fclose(report);  // nothing written: created is all it is for
     return 1;
 }
 

@@ -25,7 +25,7 @@ extern int t_row, t_col;      // position of the byte trace
 extern int exit_status;       // 0 once the download and the report succeeded
 
 // Streams closed at shutdown, and the report stream.
-extern FILE* ram_fp;   // the report file while it is created, then the image "tmp.hex"
+extern FILE* ram_fp;   // the image "tmp.hex"
 extern FILE* down_fp;  // the report file, text mode, during the report run
 extern FILE* scr_fp;   // the screen dump
 

@@ -2,11 +2,13 @@
 // shutdown and the exit status.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,6 +41,31 @@ int downloader_child(const std::vector<std::string>& args) {
 }
 
 const bool registered = register_child("downloader", downloader_child);
+
+std::string open_files_record;  // where record_open_files writes
+
+// At exit, after the downloader's shutdown and before the run time closes what
+// is left: the files of the current folder (and /dev/full) still open, one a line.
+void record_open_files() {
+    const std::string here = std::filesystem::current_path().string() + "/";
+    std::string open_files;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+        if (!ec && (target.rfind(here, 0) == 0 || target == "/dev/full")) open_files += target + "\n";
+    }
+    const int out = open(open_files_record.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out >= 0 && write(out, open_files.data(), open_files.size()) >= 0) close(out);
+}
+
+// As "downloader", with args[0] the file where record_open_files goes.
+int downloader_with_open_files(const std::vector<std::string>& args) {
+    open_files_record = args[0];
+    std::atexit(record_open_files);
+    return downloader_child(std::vector<std::string>(args.begin() + 1, args.end()));
+}
+
+const bool registered_open_files = register_child("downloader with open files", downloader_with_open_files);
 
 // Runs the downloader with `args` in a child, its COM1 on `com1`, keys at an
 // end after `esc` ESC presses.
@@ -175,6 +202,41 @@ TEST_F(Run, ReportThatCannotBeWrittenIsNoSuccess) {
     auto sim = simulator();
     EXPECT_EQ(run({"qv", "0", "/dev/full"}, sim->device()), 1);
     EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image_of(*sim)));
+}
+
+// Every stream the run opens is closed by its end, whichever way it ends.
+TEST_F(Run, NoFileIsLeftOpenOnAnyWayOut) {
+    struct way_out {
+        const char* name;
+        std::vector<pabx_sim::Fault> faults;
+        int esc;
+        std::string report;
+        const char* image_link;  // tmp.hex made a link to this, if any
+        int status;
+    } ways[] = {
+        {"success", {}, 0, "report.txt", nullptr, 0},
+        {"esc", {}, 1, "report.txt", nullptr, 1},
+        {"no connection", {fault(FaultKind::silent, 0, 0)}, 0, "report.txt", nullptr, 1},
+        {"image not written", {}, 0, "report.txt", "/dev/full", 1},
+        {"report not written", {}, 0, "/dev/full", nullptr, 1},
+        {"report not created", {}, 0, "missing/report.txt", nullptr, 1},
+        {"report named like the image", {}, 0, "./tmp.hex", nullptr, 1},
+    };
+    const std::string record = ::testing::TempDir() + "qv-open-files-" + std::to_string(getpid());
+    for (const way_out& w : ways) {
+        const temp_dir run_dir;
+        if (w.image_link) {
+            ASSERT_EQ(symlink(w.image_link, "tmp.hex"), 0);
+        }
+        auto sim = simulator(w.faults);
+        const std::vector<std::string> args{record, sim->device(), "skip_idle", std::to_string(w.esc), "qv", "0",
+                                            w.report};
+        std::remove(record.c_str());
+        EXPECT_EQ(run_child("downloader with open files", args), w.status) << w.name;
+        EXPECT_TRUE(file_exists(record)) << w.name;
+        EXPECT_EQ(read_file(record), "") << w.name;
+    }
+    std::remove(record.c_str());
 }
 
 TEST_F(Run, DeviceThatCannotBeOpenedEndsAtOnce) {
