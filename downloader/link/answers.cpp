@@ -52,8 +52,6 @@ bool late_answer(int block, const unsigned char* data, int length) {
         int placed_length;
         const signed char* placed = block_data(k, placed_length);
         if (placed_length == length && std::memcmp(placed, data, length) == 0) {
-            // The answer to a sending of this block or of a later one.
-            settle_before(k);
             --unanswered[k];
             return true;
         }

@@ -16,11 +16,12 @@ void answers_reset();                                  // no block sent yet
 int block_of(int area, unsigned long first_address);  // the block a request of the pass asks for
 void block_sent(int block);                            // one more sending of it awaits its answer
 // The block in hand took an answer to one of its sendings: every earlier
-// block's sendings are settled.
+// block's sendings are settled, so only the block before the one in hand can
+// still await an answer.
 void block_answered(int block);
 // A good reply for the block in hand whose data are those placed for an
 // earlier block still awaiting an answer is taken for that block's late
-// answer: true, and that sending and the blocks before it are settled.
+// answer: true, and one of its sendings is settled.
 bool late_answer(int block, const unsigned char* data, int length);
 // A NAK or a garbled reply answered a sending: the oldest still awaiting an
 // answer is settled.

@@ -23,12 +23,17 @@ TEST(Answers, BlocksAreNumberedThroughTheAreasInPassOrder) {
     EXPECT_EQ(block_of(2, BACKUP_AREAS[2].base), REQUEST_COUNT - 1);
 }
 
+// Block `block` sent twice, one answer taken: one sending still awaits its answer.
+void one_answer_awaited(int block) {
+    block_sent(block);
+    block_sent(block);
+    block_answered(block);
+}
+
 TEST(Answers, AReplyWithThePlacedDataOfABlockAwaitingAnAnswerIsItsLateAnswer) {
     answers_reset();
     const auto zeros = place(0, 0x00), ones = place(1, 0x11);
-    block_sent(0);
-    block_sent(0);
-    block_answered(0);  // one of block 0's two sendings still awaits its answer
+    one_answer_awaited(0);
     block_sent(1);
     EXPECT_FALSE(late_answer(1, ones.data(), 128)) << "the block in hand's own data";
     EXPECT_TRUE(late_answer(1, zeros.data(), 128));
@@ -39,35 +44,18 @@ TEST(Answers, AReplyWithThePlacedDataOfABlockAwaitingAnAnswerIsItsLateAnswer) {
 TEST(Answers, TheBlockInHandsAnswerSettlesEveryEarlierBlock) {
     answers_reset();
     const auto zeros = place(0, 0x00), ones = place(1, 0x11);
-    block_sent(0);
-    block_sent(0);
-    block_answered(0);
-    block_sent(1);
-    block_sent(1);
-    block_answered(1);  // block 0's second answer is no longer to come
+    one_answer_awaited(0);
+    one_answer_awaited(1);  // block 0's second answer is no longer to come
     block_sent(2);
     EXPECT_FALSE(late_answer(2, zeros.data(), 128));
     EXPECT_TRUE(late_answer(2, ones.data(), 128));
     EXPECT_TRUE(answers_awaited());  // block 2's own sending
 }
 
-TEST(Answers, ALateAnswerSettlesTheBlocksBeforeItsOwn) {
-    answers_reset();
-    const auto zeros = place(0, 0x00), ones = place(1, 0x11);
-    for (int block : {0, 0, 1, 1}) block_sent(block);
-    block_answered(1);  // settles block 0
-    block_sent(2);
-    block_sent(2);
-    EXPECT_TRUE(late_answer(2, ones.data(), 128));
-    EXPECT_FALSE(late_answer(2, zeros.data(), 128));
-}
-
 TEST(Answers, AGarbledReplySettlesTheOldestSendingAwaited) {
     answers_reset();
-    const auto zeros = place(0, 0x00), ones = place(1, 0x11);
-    block_sent(0);
-    block_sent(0);
-    block_answered(0);
+    const auto zeros = place(0, 0x00);
+    one_answer_awaited(0);
     block_sent(1);
     answer_garbled();  // taken for block 0's
     EXPECT_FALSE(late_answer(1, zeros.data(), 128));

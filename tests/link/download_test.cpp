@@ -73,11 +73,16 @@ private:
     std::thread thread_;
 };
 
-pabx_sim::Fault parsed(const char* spec) {
-    std::string error;
-    const auto f = pabx_sim::parse_fault(spec, error);
-    if (!f) throw std::runtime_error(std::string(spec) + ": " + error);
-    return *f;
+// Faults as pabx-sim --fault takes them.
+std::vector<pabx_sim::Fault> parsed(const std::vector<const char*>& specs) {
+    std::vector<pabx_sim::Fault> faults;
+    for (const char* spec : specs) {
+        std::string error;
+        const auto f = pabx_sim::parse_fault(spec, error);
+        if (!f) throw std::runtime_error(std::string(spec) + ": " + error);
+        faults.push_back(*f);
+    }
+    return faults;
 }
 
 std::string image_text(const pabx_sim::Image& image) {
@@ -125,6 +130,16 @@ protected:
     }
 
     std::string image() const { return image_text(sim->image()); }
+
+    // The download on a clock that runs while the line is quiet: its result,
+    // and in `ticks` the ticks it took.
+    int timed_download(long& ticks) {
+        const quiet_line_clock clock(*sim);
+        const long began = pc::clock();
+        const int result = HEXA_MODE();
+        ticks = pc::clock() - began;
+        return result;
+    }
 
     static pabx_sim::Image image_with_zeros(const std::vector<int>& zero_blocks) {
         std::vector<uint8_t> bytes = pabx_sim::Image::from_seed(built_model(), 11).bytes();
@@ -218,17 +233,10 @@ struct late_case {
 class LateAnswers : public Download, public ::testing::WithParamInterface<late_case> {};
 
 TEST_P(LateAnswers, ImageStaysExactAndEachTimeOutCostsItsAnswerTime) {
-    std::vector<pabx_sim::Fault> faults;
-    for (const char* spec : GetParam().faults) faults.push_back(parsed(spec));
-    start(faults, clock_mode::manual, GetParam().zero_blocks);
+    start(parsed(GetParam().faults), clock_mode::manual, GetParam().zero_blocks);
     pc::machine::end_keys();
     long ticks = 0;
-    {
-        const quiet_line_clock clock(*sim);
-        const long began = pc::clock();
-        ASSERT_EQ(HEXA_MODE(), 1);
-        ticks = pc::clock() - began;
-    }
+    ASSERT_EQ(timed_download(ticks), 1);
     EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image()));
     EXPECT_EQ(without_repeats(sim->requests()), clean_requests(built_model()));
     const int time_outs = GetParam().time_outs, sent_again = GetParam().sent_again;
@@ -285,9 +293,7 @@ class AtLineSpeed : public Download, public ::testing::WithParamInterface<line_s
 
 TEST_P(AtLineSpeed, TheRestOfAReplyPassesBeforeTheRepetition) {
     const line_speed_case& c = GetParam();
-    std::vector<pabx_sim::Fault> faults;
-    for (const char* spec : c.faults) faults.push_back(parsed(spec));
-    start(faults, clock_mode::manual, {}, 9600);
+    start(parsed(c.faults), clock_mode::manual, {}, 9600);
     std::thread user([&] {
         eventually([&] { return without_repeats(sim->requests()).size() >= static_cast<size_t>(c.last); }, 20s);
         pc::machine::push_key(0x01, 27);
@@ -319,12 +325,7 @@ TEST_F(Download, NoAnswerAtAllEndsAfterFourAnswerTimes) {
     start({fault(FaultKind::silent, 4, 4)}, clock_mode::manual);
     pc::machine::end_keys();
     long ticks = 0;
-    {
-        const quiet_line_clock clock(*sim);
-        const long began = pc::clock();
-        EXPECT_EQ(HEXA_MODE(), 0);
-        ticks = pc::clock() - began;
-    }
+    EXPECT_EQ(timed_download(ticks), 0);
     EXPECT_EQ(sendings_of(sim->requests(), 4), 4);
     EXPECT_EQ(row_text(13).substr(10, 19), "NO CONNECTION ERROR");
     EXPECT_GE(ticks, 4 * ANSWER_TICKS);

@@ -103,22 +103,31 @@ TEST(Classify, ReplyTakenThoughACheckFailsIsADefect) {
     }
 }
 
+// `lines` with the transcript line `line` right after the first sending of request 4.
+std::string after_request_4(std::string lines, const std::string& line) {
+    lines.insert(lines.find('\n', lines.find("> 4 1 ")) + 1, line);
+    return lines;
+}
+
+// The verdict on a run of `d` with the transcript `lines` whose block 4 holds `block4`.
+Verdict with_block_4(const Download& d, const std::string& lines, const std::string& block4) {
+    std::string taken = d.taken;
+    taken.replace(0x180, 128, block4);
+    Outcome o = d.exited(0, taken);
+    o.transcript = lines;
+    return classify(o, d.expected());
+}
+
 // The answer to request 3 taken for block 4, whether it came before request 4
 // or only after it: block 3 holds its data, so the downloader could refuse it.
 TEST(Classify, ALateAnswerOfABlockThatHoldsItsDataIsADefect) {
     const Download d(0, "-", [](Bytes&) {});
-    std::string after = d.transcript;
-    const std::size_t reply3 = after.find("< 3 1 "), end3 = after.find('\n', reply3) + 1;
-    const std::string moved = after.substr(reply3, end3 - reply3);
-    after.erase(reply3, moved.size());
-    const std::size_t ask4 = after.find("> 4 1 ");
-    after.insert(after.find('\n', ask4) + 1, moved);
-    std::string taken = d.taken;
-    taken.replace(0x180, 128, taken.substr(0x100, 128));
-    for (const std::string& lines : {d.transcript, after}) {
-        Outcome o = d.exited(0, taken);
-        o.transcript = lines;
-        const Verdict v = classify(o, d.expected());
+    std::string without = d.transcript;
+    const std::size_t reply3 = without.find("< 3 1 "), end3 = without.find('\n', reply3) + 1;
+    const std::string reply = without.substr(reply3, end3 - reply3);
+    without.erase(reply3, reply.size());
+    for (const std::string& lines : {d.transcript, after_request_4(without, reply)}) {
+        const Verdict v = with_block_4(d, lines, d.taken.substr(0x100, 128));
         EXPECT_EQ(v.what, Class::defect) << v.detail;
         EXPECT_NE(v.detail.find("block 0180h-01FFh: reply to request 3 sending 1 (faults -), a late answer of "
                                 "block 0100h-017Fh, whose data were placed, taken for it"),
@@ -127,51 +136,31 @@ TEST(Classify, ALateAnswerOfABlockThatHoldsItsDataIsADefect) {
     }
 }
 
-// Block 3 took a reply whose wrong data pass every check; the right answer to
-// request 3, still to come, is then taken for block 4: nothing tells it apart.
-TEST(Classify, ALateAnswerOfABlockThatHoldsOtherDataIsUndetectable) {
-    const Download d(3, "flip,bad-checksum", wrong_data);
-    const Download clean(0, "-", [](Bytes&) {});
-    std::string lines = d.transcript;
-    const std::size_t ask4 = lines.find("> 4 1 ");
-    const std::size_t good3 = clean.transcript.find("< 3 1 ");
-    std::string late = clean.transcript.substr(good3, clean.transcript.find('\n', good3) + 1 - good3);
-    late.replace(0, 6, "< 3 2 ");
-    lines.insert(lines.find('\n', ask4) + 1, late);
-    std::string taken = d.taken;
-    taken.replace(0x180, 128, clean.taken.substr(0x100, 128));
-    Outcome o = d.exited(0, taken);
-    o.transcript = lines;
-    const Verdict v = classify(o, d.expected());
-    EXPECT_EQ(v.what, Class::undetectable) << v.detail;
-    EXPECT_NE(v.detail.find("block 0100h-017Fh: reply to request 3 sending 1 (faults flip,bad-checksum) passes"),
-              std::string::npos)
-        << v.detail;
-    EXPECT_NE(v.detail.find("block 0180h-01FFh: reply to request 3 sending 2 (faults -), a late answer of "
-                            "block 0100h-017Fh, which holds other data"),
-              std::string::npos)
-        << v.detail;
-}
-
-// A second answer to request 3, garbled but passing every check, came after
-// request 4 and was taken for block 4: its data are nobody's.
-TEST(Classify, AGarbledLateAnswerThatPassesTheChecksIsUndetectable) {
-    const Download d(0, "-", [](Bytes&) {});
-    Bytes garbled = make_reply(*d.image.block(0x0100, 0x017F));
-    wrong_data(garbled);
-    std::string lines = d.transcript;
-    const std::size_t ask4 = lines.find("> 4 1 ");
-    lines.insert(lines.find('\n', ask4) + 1, "< 3 2 flip,bad-checksum " + hex_line(garbled) + "\n");
-    std::string taken = d.taken;
-    taken.replace(0x180, 128, std::string(garbled.begin() + 2, garbled.end() - 1));
-    Outcome o = d.exited(0, taken);
-    o.transcript = lines;
-    const Verdict v = classify(o, d.expected());
-    EXPECT_EQ(v.what, Class::undetectable) << v.detail;
-    EXPECT_NE(v.detail.find("block 0180h-01FFh: reply to request 3 sending 2 (faults flip,bad-checksum), a garbled "
-                            "late answer of block 0100h-017Fh"),
-              std::string::npos)
-        << v.detail;
+// A second answer to request 3 came after request 4 and was taken for block 4,
+// passing every check: nothing tells it apart from block 4's answer when it is
+// garbled, or when block 3 itself took a garbled reply that passes and so
+// holds other data.
+TEST(Classify, ALateAnswerTheDownloaderCannotTellApartIsUndetectable) {
+    struct Case {
+        int garbled_reply;  // the request whose first answer is garbled; 0: none
+        bool late_garbled;  // the second answer to request 3 is
+        const char* late_faults;
+        const char* says;
+    } cases[] = {
+        {3, false, "-", "block 0180h-01FFh: reply to request 3 sending 2 (faults -), a late answer of "
+                        "block 0100h-017Fh, which holds other data"},
+        {0, true, "flip,bad-checksum", "block 0180h-01FFh: reply to request 3 sending 2 (faults flip,bad-checksum), "
+                                       "a garbled late answer of block 0100h-017Fh"},
+    };
+    for (const Case& c : cases) {
+        const Download d(c.garbled_reply, "flip,bad-checksum", wrong_data);
+        Bytes late = make_reply(*d.image.block(0x0100, 0x017F));
+        if (c.late_garbled) wrong_data(late);
+        const std::string line = "< 3 2 " + std::string(c.late_faults) + " " + hex_line(late) + "\n";
+        const Verdict v = with_block_4(d, after_request_4(d.transcript, line), std::string(late.begin() + 2, late.end() - 1));
+        EXPECT_EQ(v.what, Class::undetectable) << v.detail;
+        EXPECT_NE(v.detail.find(c.says), std::string::npos) << v.detail;
+    }
 }
 
 TEST(Classify, ExitsAndFiles) {
