@@ -367,8 +367,8 @@ int HEXA_MODE() {
                     if (i == rx_packet_size) {
                         ++packet_cnt2;
                         if (const int result = is_error_chk_packet(rx_buffer, &start_addr, &end_addr); result != 1) {
-                            // One that does not begin with STX came out of step
-                            // and may hold no answer's start.
+                            // Garbled; one that does not begin with STX came out
+                            // of step and may hold no answer's start.
                             if (result != 2) answer_garbled();
                             is_re_Tx = 1;
                             break;
