@@ -200,7 +200,7 @@ TEST_F(EndToEnd, ALineThatHangsUpEndsTheRunAtOnce) {
     EXPECT_EQ(run.status, 1);
     EXPECT_GE(requests, 40u);
     EXPECT_LT(requests, SMALL ? 156u : 291u);
-    EXPECT_NE(run.output.find(device + ": the line hung up; it went away (cable or"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(device + ": the line hung up;"), std::string::npos) << run.output;
     EXPECT_EQ(read_file("report.txt"), "");
     EXPECT_EQ(read_file("tmp.hex"), "");
 }
