@@ -34,6 +34,7 @@ uint16_t v_seg, v_off, vv_seg, vv_off, v_seg1, v_off1;
 constexpr int ESC = 27;
 constexpr unsigned char STX = 0x02, NAK_BYTE = 0x15, READ_BLOCK = 0x08;
 constexpr int REQUEST_SIZE = 12;
+constexpr unsigned char REQUEST_LENGTH = REQUEST_SIZE - 2;  // the bytes after the length byte
 constexpr int REPLY_BUFFER_SIZE = 132;
 constexpr double ANSWER_SECONDS = 20.0;
 // An answer can come this long after its sending: the answer time and 5 seconds more.
@@ -41,20 +42,25 @@ constexpr double LATE_ANSWER_SECONDS = ANSWER_SECONDS + 5.0;
 constexpr double QUIET_SECONDS = 1.0;
 const char f_hexa[] = "tmp.hex";  // the memory image
 
+constexpr int DOS_INT = 0x21;
+constexpr uint8_t DOS_SET_VECTOR = 0x25, DOS_GET_VECTOR = 0x35;
+// Interrupt vectors: COM1 (IRQ 4), COM2 (IRQ 3), DOS critical error.
+constexpr uint8_t COM1_VECTOR = 0x0C, COM2_VECTOR = 0x0B, CRITICAL_ERROR_VECTOR = 0x24;
+
 void vector_get(uint8_t vector, uint16_t& seg, uint16_t& off) {
-    regs.h.ah = 0x35;
+    regs.h.ah = DOS_GET_VECTOR;
     regs.h.al = vector;
-    pc::int86x(0x21, &regs, &regs, &sregs);
+    pc::int86x(DOS_INT, &regs, &regs, &sregs);
     seg = sregs.es;
     off = regs.x.bx;
 }
 
 void vector_set(uint8_t vector, uint16_t seg, uint16_t off) {
-    regs.h.ah = 0x25;
+    regs.h.ah = DOS_SET_VECTOR;
     regs.h.al = vector;
     sregs.ds = seg;
     regs.x.dx = off;
-    pc::int86x(0x21, &regs, &regs, &sregs);
+    pc::int86x(DOS_INT, &regs, &regs, &sregs);
 }
 
 void vector_set(uint8_t vector, pc::isr_t handler) {
@@ -239,26 +245,26 @@ void GET_MSG() {
 }
 
 void save_vector() {
-    vector_get(0x0C, v_seg, v_off);
-    vector_get(0x0B, vv_seg, vv_off);
-    vector_get(0x24, v_seg1, v_off1);
+    vector_get(COM1_VECTOR, v_seg, v_off);
+    vector_get(COM2_VECTOR, vv_seg, vv_off);
+    vector_get(CRITICAL_ERROR_VECTOR, v_seg1, v_off1);
 }
 
 void Instal_int_v() {
-    vector_set(0x0C, s_intsrv);
-    vector_set(0x0B, ss_intsrv);
-    vector_set(0x24, Crit_Err);
+    vector_set(COM1_VECTOR, s_intsrv);
+    vector_set(COM2_VECTOR, ss_intsrv);
+    vector_set(CRITICAL_ERROR_VECTOR, Crit_Err);
 }
 
 void set_vector() {
-    vector_set(0x0C, v_seg, v_off);
-    vector_set(0x0B, vv_seg, vv_off);
-    vector_set(0x24, v_seg1, v_off1);
+    vector_set(COM1_VECTOR, v_seg, v_off);
+    vector_set(COM2_VECTOR, vv_seg, vv_off);
+    vector_set(CRITICAL_ERROR_VECTOR, v_seg1, v_off1);
 }
 
 void make_packet(unsigned char* tx_pkt, unsigned long* start_addr, unsigned long* end_addr) {
     tx_pkt[0] = STX;
-    tx_pkt[1] = 0x0A;
+    tx_pkt[1] = REQUEST_LENGTH;
     tx_pkt[2] = READ_BLOCK;
     if (static_cast<uint32_t>(*end_addr - *start_addr) <= 128) {
         addr_ptr[0] = *start_addr;

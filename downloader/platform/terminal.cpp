@@ -142,10 +142,10 @@ void terminal::set_colours() {
     for (int bg = 0; bg < 8; ++bg) {
         for (int fg = 0; fg < (full_colour_ ? 16 : 8); ++fg) {
             bool bold;
-            int pair = colour_pair(uint8_t(bg << 4 | fg), bold);
+            int pair = colour_pair(uint8_t(bg << attribute_background_shift | fg), bold);
             if (pair == 0 || pair >= COLOR_PAIRS) continue;
-            short f = curses_colour(fg & 7);
-            if (fg & 8) f = short(f + 8);
+            short f = curses_colour(fg & ~attribute_bright);
+            if (fg & attribute_bright) f = short(f + 8);
             init_pair(short(pair), f, curses_colour(bg));
         }
     }
@@ -153,11 +153,11 @@ void terminal::set_colours() {
 
 // The pair for an attribute, so that light grey on black is pair 0.
 int terminal::colour_pair(uint8_t attribute, bool& bold) const {
-    int fg = attribute & 0x0F, bg = attribute >> 4 & 7;
-    bold = !full_colour_ && (fg & 8);
+    int fg = attribute & attribute_foreground, bg = (attribute & attribute_background) >> attribute_background_shift;
+    bold = !full_colour_ && (fg & attribute_bright);
     if (!colours_) return 0;
-    if (full_colour_) return (bg * 16 + fg) ^ 7;
-    return (bg * 8 + (fg & 7)) ^ 7;
+    if (full_colour_) return (bg * 16 + fg) ^ normal_attribute;
+    return (bg * 8 + (fg & ~attribute_bright)) ^ normal_attribute;
 }
 
 bool terminal::draw_due(std::chrono::steady_clock::time_point now) const { return now - last_draw_ >= draw_interval; }
@@ -181,8 +181,8 @@ void terminal::draw(const unsigned char* page, int row, int column, uint16_t sha
         if (shown_.size() == size_t(page_bytes) && !std::memcmp(&shown_[cell * 2], c, 2)) continue;
         bool bold;
         int pair = colour_pair(c[1], bold);
-        attr_t a = (bold ? A_BOLD : 0) | ((c[1] & 0x80) ? A_BLINK : 0);
-        if (!colours_ && (c[1] & 0x70)) a |= A_REVERSE;
+        attr_t a = (bold ? A_BOLD : 0) | ((c[1] & attribute_blink) ? A_BLINK : 0);
+        if (!colours_ && (c[1] & attribute_background)) a |= A_REVERSE;
         wchar_t glyph[2] = {wchar_t(cp437_glyph(c[0])), 0};
         cchar_t cc;
         setcchar(&cc, glyph, a, short(pair), nullptr);
@@ -193,7 +193,7 @@ void terminal::draw(const unsigned char* page, int row, int column, uint16_t sha
     shown_column_ = column;
     shown_shape_ = shape;
 
-    bool hidden = shape & 0x2000;
+    bool hidden = shape & cursor_hidden;
     curs_set(hidden ? 0 : 1);
     if (row < text_rows && column < text_columns) move(row, column);
     refresh();

@@ -27,7 +27,6 @@ public:
     // Draws the page, cursor and shape when they differ from what is on the terminal.
     void draw(const unsigned char* page, int row, int column, uint16_t shape);
     // Whether the last draw is long enough ago for the next (drawing is throttled).
-    bool draw_due() const { return draw_due(std::chrono::steady_clock::now()); }
     bool draw_due(std::chrono::steady_clock::time_point now) const;
     std::chrono::nanoseconds until_due(std::chrono::steady_clock::time_point now) const;
     // Whether the terminal shows something else than this.

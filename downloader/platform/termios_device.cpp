@@ -253,8 +253,8 @@ uint8_t termios_device::modem_status() {
         if (errno != ENOTTY && errno != EINVAL) failed("TIOCMGET", errno);
         return 0;
     }
-    return uint8_t(((bits & TIOCM_CTS) ? 0x10 : 0) | ((bits & TIOCM_DSR) ? 0x20 : 0) |
-                   ((bits & TIOCM_RI) ? 0x40 : 0) | ((bits & TIOCM_CD) ? 0x80 : 0));
+    return uint8_t(((bits & TIOCM_CTS) ? msr_cts : 0) | ((bits & TIOCM_DSR) ? msr_dsr : 0) |
+                   ((bits & TIOCM_RI) ? msr_ri : 0) | ((bits & TIOCM_CD) ? msr_dcd : 0));
 }
 
 int termios_device::receive(uint8_t* into, int room) {
