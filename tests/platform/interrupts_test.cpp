@@ -49,8 +49,8 @@ protected:
     void SetUp() override {
         received.clear();
         send_eoi = true;
-        auto s = settings_for_test(pc::machine::clock_mode::skip_idle);
-        s.com[0] = pty.path;
+        auto s = test_settings(pc::machine::clock_mode::skip_idle);
+        s.com[0] = pty.device();
         boot(s);
     }
     // The UART programmed as the downloader's driver does, with IRQ 4 left masked.
@@ -69,7 +69,7 @@ protected:
         return poll_until([] { return (inportb(0x3FD) & 0x01) != 0; });
     }
     static unsigned long delivered() { return pc::machine::interrupts_delivered(0); }
-    pty_pair pty;
+    pty_line pty;
 };
 
 TEST_F(interrupts, vectors_round_trip_and_defaults_come_back) {
@@ -94,7 +94,7 @@ TEST_F(interrupts, vectors_round_trip_and_defaults_come_back) {
     // The default handler takes the interrupt and ends it; the test handler sees nothing.
     program_uart();
     unmask();
-    pty.send("ab");
+    pty.write_text("ab");
     ASSERT_TRUE(poll_until([] { return delivered() >= 1; }));
     EXPECT_EQ(received, "");
 }
@@ -103,7 +103,7 @@ TEST_F(interrupts, bytes_arrive_one_per_interrupt) {
     install();
     program_uart();
     unmask();
-    pty.send("ABC");
+    pty.write_text("ABC");
     ASSERT_TRUE(poll_until([] { return received.size() == 3; }));
     EXPECT_EQ(received, "ABC");
     EXPECT_EQ(delivered(), 3u);
@@ -123,7 +123,7 @@ TEST_F(interrupts, bytes_on_a_steady_line_arrive_in_batches_and_the_last_soon) {
         for (int i = 0; i < count; ++i) {
             at += std::chrono::microseconds(1042);  // 10 bits at 9600 bd
             std::this_thread::sleep_until(at);
-            pty.send(std::string(1, char('a' + i % 26)));
+            pty.write_text(std::string(1, char('a' + i % 26)));
         }
         last_sent = std::chrono::steady_clock::now();
     });
@@ -143,7 +143,7 @@ TEST_F(interrupts, bytes_on_a_steady_line_arrive_in_batches_and_the_last_soon) {
 TEST_F(interrupts, masked_irq_waits_for_unmasking) {
     install();
     program_uart();
-    pty.send("M");
+    pty.write_text("M");
     ASSERT_TRUE(byte_waits());
     EXPECT_EQ(delivered(), 0u);
     unmask();
@@ -154,14 +154,14 @@ TEST_F(interrupts, no_delivery_without_out2_or_ier) {
     install();
     unmask();
     program_uart(0x03, 0x01);
-    pty.send("O");
+    pty.write_text("O");
     ASSERT_TRUE(byte_waits());
     EXPECT_EQ(delivered(), 0u);
     outportb(0x3FC, 0x0B);
     EXPECT_TRUE(poll_until([] { return received == "O"; }));
 
     outportb(0x3F9, 0x00);
-    pty.send("I");
+    pty.write_text("I");
     ASSERT_TRUE(byte_waits());
     EXPECT_EQ(delivered(), 1u);
     outportb(0x3F9, 0x01);
@@ -173,7 +173,7 @@ TEST_F(interrupts, interrupt_flag_off_holds_delivery) {
     program_uart();
     unmask();
     pc::disable();
-    pty.send("F");
+    pty.write_text("F");
     ASSERT_TRUE(byte_waits());
     EXPECT_EQ(delivered(), 0u);
     pc::enable();
@@ -185,7 +185,7 @@ TEST_F(interrupts, next_byte_waits_for_end_of_interrupt) {
     install();
     program_uart();
     unmask();
-    pty.send("XY");
+    pty.write_text("XY");
     ASSERT_TRUE(poll_until([] { return received.size() == 1; }));
     ASSERT_TRUE(byte_waits());
     for (int i = 0; i < 20; ++i) pc::kbhit();

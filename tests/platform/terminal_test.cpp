@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
-#include <sys/ioctl.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <unistd.h>
+#include <utmp.h>
 
 #include "fixture.h"
 
@@ -49,15 +52,14 @@ public:
         const char* term = "xterm-256color";
         bool output_redirected = false;  // standard output to /dev/null
     };
-    explicit terminal_session(const options& o) {
-        winsize ws{};
-        ws.ws_row = o.rows;
-        ws.ws_col = o.columns;
+    explicit terminal_session(const options& o) : line_(pty_line::start::cooked) {
+        line_.set_size(o.rows, o.columns);
         environment env({std::string("TERM=") + o.term, "LANG=C.UTF-8"}, {"LC_ALL"});
         char* argv[] = {const_cast<char*>(QV_PROBE), const_cast<char*>("screen"), nullptr};
-        pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+        pid_ = fork();
         if (pid_ == 0) {
             no_core_files();
+            login_tty(line_.slave());
             if (o.output_redirected) {
                 int null = open("/dev/null", O_WRONLY);
                 dup2(null, STDOUT_FILENO);
@@ -65,14 +67,14 @@ public:
             execve(QV_PROBE, argv, env.envp.data());
             _exit(127);
         }
-        tcgetattr(master_, &before_);
+        line_.close_slave();  // the line ends with the program
+        tcgetattr(line_.fd(), &before_);
     }
     ~terminal_session() {
         if (pid_ > 0 && !ended_) {
             kill(pid_, SIGKILL);
             waitpid(pid_, &status_, 0);
         }
-        close(master_);
     }
     // Reads until `text` shows up in what came after `from`; whether it did.
     bool shows(const std::string& text, size_t from = 0, int ms = 5000) {
@@ -80,16 +82,8 @@ public:
             if (!read_some(10)) return false;
         return output.find(text, from) != std::string::npos;
     }
-    void type(char key) {
-        ssize_t ignored = write(master_, &key, 1);
-        (void)ignored;
-    }
-    void resize(unsigned short rows, unsigned short columns) {
-        winsize ws{};
-        ws.ws_row = rows;
-        ws.ws_col = columns;
-        ioctl(master_, TIOCSWINSZ, &ws);
-    }
+    void type(char key) { line_.write_text(std::string(1, key)); }
+    void resize(unsigned short rows, unsigned short columns) { line_.set_size(rows, columns); }
     void signal(int sig) { kill(pid_, sig); }
     // Waits for the end, at most 10 s (then kills it); the status of waitpid.
     int finish() {
@@ -105,7 +99,7 @@ public:
     // The terminal's settings now, and before the program took it.
     termios settings() const {
         termios t{};
-        tcgetattr(master_, &t);
+        tcgetattr(line_.fd(), &t);
         return t;
     }
     const termios& before() const { return before_; }
@@ -113,15 +107,15 @@ public:
 
 private:
     bool read_some(int ms) {
-        pollfd p{master_, POLLIN, 0};
+        pollfd p{line_.fd(), POLLIN, 0};
         if (poll(&p, 1, ms) <= 0) return true;
         char buf[4096];
-        ssize_t n = read(master_, buf, sizeof buf);
+        ssize_t n = read(line_.fd(), buf, sizeof buf);
         if (n <= 0) return false;  // the program has ended
         output.append(buf, size_t(n));
         return true;
     }
-    int master_ = -1;
+    pty_line line_;
     pid_t pid_ = -1;
     int status_ = 0;
     bool ended_ = false;
@@ -246,19 +240,19 @@ TEST_P(ways_out, the_serial_device_gets_its_settings_back) {
     if (std::string(w.how) == "wait")
         GTEST_SKIP() << "ThreadSanitizer defers signal handlers and now and then never runs a deferred one";
 #endif
-    pty_pair pty;
+    pty_line pty(pty_line::start::cooked);
     termios before{};
-    ASSERT_EQ(tcgetattr(pty.slave, &before), 0);
+    ASSERT_EQ(tcgetattr(pty.slave(), &before), 0);
     ASSERT_TRUE(before.c_lflag & ICANON);
     int err = -1;
-    pid_t pid = start_serial_probe(pty.path, w.how, err);
+    pid_t pid = start_serial_probe(pty.device(), w.how, err);
     ASSERT_GT(pid, 0);
     if (std::string(w.how) == "wait") {
         char buf[16] = {};
         ASSERT_GT(read(err, buf, sizeof buf - 1), 0);
         ASSERT_EQ(std::string(buf), "ready\n");
         termios during{};
-        tcgetattr(pty.slave, &during);
+        tcgetattr(pty.slave(), &during);
         EXPECT_FALSE(during.c_lflag & ICANON);  // raw while the program runs
         kill(pid, w.signal);
     }
@@ -272,7 +266,7 @@ TEST_P(ways_out, the_serial_device_gets_its_settings_back) {
         EXPECT_TRUE(exited_with(status, 0));
     }
     termios after{};
-    ASSERT_EQ(tcgetattr(pty.slave, &after), 0);
+    ASSERT_EQ(tcgetattr(pty.slave(), &after), 0);
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_EQ(after.c_iflag, before.c_iflag);
     EXPECT_EQ(after.c_oflag, before.c_oflag);

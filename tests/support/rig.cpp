@@ -20,6 +20,7 @@ pc::machine::settings test_settings(pc::machine::clock_mode clock, const std::st
     s.com[0] = com1;
     s.com[1] = com2;
     s.terminal = false;
+    s.keys_from_stdin = false;
     s.video_mode = 3;
     s.clock = clock;
     return s;

@@ -10,7 +10,9 @@
 
 #include "platform/machine.h"
 
-// Settings without a terminal, with the given clock and serial devices.
+// The settings of a machine under test: no terminal, keys only from the test
+// (push_key, end_keys), nothing behind the printer, the page in mode 3, and
+// the clock and serial devices given ("": none). Tests set the rest on the result.
 pc::machine::settings test_settings(pc::machine::clock_mode clock = pc::machine::clock_mode::manual,
                                     const std::string& com1 = "", const std::string& com2 = "");
 
