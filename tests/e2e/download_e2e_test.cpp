@@ -49,16 +49,6 @@ Fault parsed(const char* spec) {
     return *f;
 }
 
-// Text whose rows were wrapped at blanks, as one line.
-std::string one_line(const std::string& text) {
-    std::string line;
-    for (char c : text) {
-        const bool blank = c == ' ' || c == '\n' || c == '\r';
-        if (!blank || (!line.empty() && line.back() != ' ')) line += blank ? ' ' : c;
-    }
-    return line;
-}
-
 std::string image_of(const Simulator& sim) {
     return std::string(sim.image().bytes().begin(), sim.image().bytes().end());
 }

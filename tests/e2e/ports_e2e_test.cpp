@@ -21,16 +21,6 @@ using namespace std::chrono_literals;
 
 const Model MODEL = *parse_model(QV_SIM_MODEL);
 
-// Text whose rows were wrapped at blanks, as one line.
-std::string one_line(const std::string& text) {
-    std::string line;
-    for (char c : text) {
-        const bool blank = c == ' ' || c == '\n' || c == '\r';
-        if (!blank || (!line.empty() && line.back() != ' ')) line += blank ? ' ' : c;
-    }
-    return line;
-}
-
 class Ports : public ::testing::Test {
 protected:
     void SetUp() override {
