@@ -174,10 +174,6 @@ bool names_image(const char* name) {
     return report && image && *report == *image;
 }
 
-}  // namespace
-
-namespace {
-
 constexpr int ERROR_TEXT_WIDTH = 70 - 18;  // after the "  ERROR MESSAGE : " column
 
 // How much of `message` one error row takes: up to the last blank that fits.
