@@ -5,6 +5,7 @@
 #include "platform/addresses.h"
 #include "platform/cp437.h"
 #include "platform/memory.h"
+#include "platform/port_settings.h"
 #include "platform/termios_device.h"
 
 namespace pc::hw {
@@ -152,10 +153,15 @@ int computer::com_at(uint16_t port) const {
 void computer::open_com(int com) {
     auto& c = com_[com];
     if (c.attached()) return;
+    if (!cfg.ports_error.empty()) {
+        c.attach(nullptr, cfg.ports_error);
+        return;
+    }
     static machine::serial_calls os_calls;
     machine::serial_calls& os = cfg.serial_os ? *cfg.serial_os : os_calls;
+    const std::string name = port_name(com, cfg.com[com], cfg.com_origin[com]);
     std::string fault;
-    c.attach(termios_device::open(cfg.com[com], os, fault), fault);
+    c.attach(termios_device::open(cfg.com[com], name, os, fault), fault);
     if (c.descriptor() >= 0) {
         watched_com_[com] = c.descriptor();
         waiter_.watch(watched_com_[com], com == 0 ? com1_tag : com2_tag, true);
