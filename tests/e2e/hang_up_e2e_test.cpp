@@ -122,7 +122,7 @@ std::unique_ptr<Simulator> simulator(const char* fault_spec) {
 
 struct hang_up_case {
     const char* name;
-    const char* starter;  // the program that starts the downloader with SIGHUP ignored
+    const char* starter[2];  // what starts the downloader with SIGHUP ignored, and its option
     const char* fault;    // what the simulated telephone system does
     // When the window goes: the downloader waits for an answer, or for a key.
     bool at_key_wait;
@@ -140,8 +140,8 @@ TEST_P(HangUp, TheProgramEndsByItselfAndClosesTheLine) {
     auto sim = simulator(c.fault);
     terminal_window window;
     std::vector<std::string> argv;
-    if (std::string(c.starter) == "env") argv = {"env", "--ignore-signal=HUP"};
-    else argv = {c.starter};
+    for (const char* word : c.starter)
+        if (word) argv.push_back(word);
     argv.insert(argv.end(), {QV_PROGRAM, "0", "report.txt"});
     const pid_t pid = window.start(argv, environment_with({"QV_COM1=" + sim->device(), "QV_COM2=/nonexistent/qv-com2",
                                                            "QV_CLOCK=skip_idle", "TERM=xterm-256color",
@@ -162,9 +162,9 @@ TEST_P(HangUp, TheProgramEndsByItselfAndClosesTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, HangUp,
-    ::testing::Values(hang_up_case{"WaitingForAnAnswer", "env", "silent@1xall", false},
-                      hang_up_case{"AtTheNoConnectionKeyWait", "env", "nak@1x4", true},
-                      hang_up_case{"UnderNohupWaitingForAnAnswer", "nohup", "silent@1xall", false}),
+    ::testing::Values(hang_up_case{"WaitingForAnAnswer", {"env", "--ignore-signal=HUP"}, "silent@1xall", false},
+                      hang_up_case{"AtTheNoConnectionKeyWait", {"env", "--ignore-signal=HUP"}, "nak@1x4", true},
+                      hang_up_case{"UnderNohupWaitingForAnAnswer", {"nohup", nullptr}, "silent@1xall", false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
