@@ -76,14 +76,17 @@ void Form1Test::init() {
   StartUp();
 }
 
-void Form1Test::cleanup() { DestroyForms(); }
+void Form1Test::cleanup() {
+  DestroyForms();
+  QV_VERIFY_NO_UNEXPECTED_DIALOG();
+}
 
 void Form1Test::open(const QByteArray& bytes) {
   const QString path = dir_.filePath("report.txt");
   WriteTestFile(path, bytes);
   auto chosen = ChooseFile(path);
   Form1->Open1->trigger();
-  QVERIFY(*chosen);
+  QVERIFY(chosen->answered());
 }
 
 void Form1Test::startsWithItsDefaults() {
@@ -231,8 +234,8 @@ void Form1Test::refusesWhatIsNoReportFile() {
   });
   Form1->Open1->trigger();
   if (sock >= 0) close(sock);
-  QVERIFY(*chosen);
-  QVERIFY(*told);
+  QVERIFY(chosen->answered());
+  QVERIFY(told->answered());
   QCOMPARE(caption, "QV");
   QVERIFY2(error.startsWith("Cannot ") && error.contains(path) && error.contains(reason),
            qPrintable(error));
@@ -251,7 +254,7 @@ void Form1Test::savesThePageShown() {
   const QString path = dir_.filePath("page.txt");
   auto chosen = ChooseFile(path);
   Form1->Save1->trigger();
-  QVERIFY(*chosen);
+  QVERIFY(chosen->answered());
 
   QFile file(path);
   QVERIFY(file.open(QIODevice::ReadOnly));
@@ -271,7 +274,7 @@ void Form1Test::savesThePageShown() {
   cursor.insertText("THE LAST LINE");
   chosen = ChooseFile(path);
   Form1->Save1->trigger();
-  QVERIFY(*chosen);
+  QVERIFY(chosen->answered());
   file.close();  // the save put a new file in its place
   QVERIFY(file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll(), (page(4).join("\r\n") + "\r\n").toLatin1());
@@ -289,8 +292,8 @@ void Form1Test::reportsAFailedSave() {
     box->accept();
   });
   Form1->Save1->trigger();
-  QVERIFY(*chosen);
-  QVERIFY(*told);
+  QVERIFY(chosen->answered());
+  QVERIFY(told->answered());
   QCOMPARE(caption, "QV");
   QVERIFY2(error.startsWith("Cannot save " + path + ": "), qPrintable(error));
   QCOMPARE(Form1->windowTitle(), "VA-Roridu Database download program");
@@ -338,7 +341,7 @@ void Form1Test::printsAllNinePages() {
     dialog->accept();
   });
   Form1->Print1->trigger();
-  QVERIFY(*printed);
+  QVERIFY(printed->answered());
 
   QProcess convert;
   convert.start(pdftotext, {"-layout", pdf, "-"});
@@ -394,7 +397,7 @@ void Form1Test::fontGoesToEveryPage() {
     dialog->accept();
   });
   Form1->Font1->trigger();
-  QVERIFY(*answered);
+  QVERIFY(answered->answered());
   QCOMPARE(startedFrom.family(), QApplication::font().family());  // not the pages' font
   QVERIFY(startedFrom.family() != Form1->Memo0->font().family());
   for (const QPlainTextEdit* page : Form1->Pages()) {
@@ -407,7 +410,7 @@ void Form1Test::fontGoesToEveryPage() {
     dialog->reject();
   });
   Form1->Font1->trigger();
-  QVERIFY(*answered);
+  QVERIFY(answered->answered());
   QCOMPARE(startedFrom.family(), chosen.family());  // the font it last returned
   QCOMPARE(Form1->Memo3->font().pointSize(), 17);
 }
