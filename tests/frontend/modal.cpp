@@ -1,5 +1,6 @@
 #include "modal.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -33,14 +34,19 @@ public:
 
 private:
   void look() {
+    answering_.removeAll(nullptr);  // gone before their answer came
     QWidget* shown = QApplication::activeModalWidget();
     if (!shown || answering_.contains(shown)) return;
     for (ModalAnswer* answer : waiting_) {
       if (answer->answered_ || !answer->fits_(shown)) continue;
       answer->answered_ = true;
       answering_ << shown;
-      answer->answer_(shown);  // may show a dialog of its own and come back here for it
-      answering_.removeOne(shown);
+      // Not from this timer's own call: the answer may bring up a dialog of its own, and
+      // the timer must be free to look for that one.
+      QTimer::singleShot(0, shown, [this, shown, act = answer->answer_] {
+        act(shown);
+        answering_.removeOne(shown);
+      });
       return;
     }
     QString text = QString("%1 \"%2\"").arg(shown->metaObject()->className(), shown->windowTitle());
@@ -67,6 +73,19 @@ ModalAnswer::~ModalAnswer() { ModalDesk::instance().remove(this); }
 QStringList UnexpectedDialogs() { return ModalDesk::instance().unexpected; }
 
 void ForgetUnexpectedDialogs() { ModalDesk::instance().unexpected.clear(); }
+
+std::unique_ptr<ModalAnswer> AnswerQuestion(QMessageBox::StandardButton button, QString* text) {
+  return std::make_unique<ModalAnswer>(
+      [button](QWidget* shown) {
+        auto* box = qobject_cast<QMessageBox*>(shown);
+        return box && box->button(button);
+      },
+      [button, text](QWidget* shown) {
+        auto* box = qobject_cast<QMessageBox*>(shown);
+        if (text) *text = box->text();
+        box->button(button)->click();
+      });
+}
 
 std::unique_ptr<ModalAnswer> ChooseFile(const QString& path) {
   return AnswerModal<QFileDialog>([path](QFileDialog* dialog) {

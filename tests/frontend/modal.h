@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QStringList>
 #include <QWidget>
 
@@ -49,6 +50,10 @@ void ForgetUnexpectedDialogs();
     QVERIFY2(unexpected_.isEmpty(),                                                          \
              qPrintable("dialogs that nothing answered: " + unexpected_.join(" | ")));       \
   } while (false)
+
+// Answers the next question that offers the button by pressing it, and keeps its text.
+std::unique_ptr<ModalAnswer> AnswerQuestion(QMessageBox::StandardButton button,
+                                            QString* text = nullptr);
 
 // Types the file's path into the file dialog that comes up next and confirms it. A file
 // still selected from the last time would win over the typed path, as the line edit has no
