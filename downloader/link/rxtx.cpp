@@ -1,5 +1,6 @@
 #include "link/rxtx.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -173,26 +174,42 @@ bool names_image(const char* name) {
     return report && image && *report == *image;
 }
 
+constexpr int ERROR_TEXT_WIDTH = 70 - 18;  // after the "  ERROR MESSAGE : " column
+
+// How much of `message` one error row takes: up to the last blank that fits.
+int error_row_length(const char* message) {
+    int n = static_cast<int>(std::strlen(message));
+    if (n > ERROR_TEXT_WIDTH) {
+        n = ERROR_TEXT_WIDTH;
+        while (n > 0 && message[n] != ' ') --n;
+        if (n == 0) n = ERROR_TEXT_WIDTH;
+    }
+    return n;
+}
+
+const char* next_error_row(const char* message, int n) {
+    message += n;
+    while (*message == ' ') ++message;
+    return message;
+}
+
 }  // namespace
 
 void show_error(const char* message) {
-    constexpr int TEXT_WIDTH = 70 - 18;  // after the "  ERROR MESSAGE : " column
-    constexpr int LAST_TEXT_ROW = 23;
-    PUTSTRNG("!!", 20, 8, CR);
-    int row = 20;
+    constexpr int FIRST_ROW = 20, LAST_TEXT_ROW = 23;
+    // A message longer than four rows begins higher, below the download's status lines.
+    constexpr int HIGHEST_ROW = 13;
+    int rows = 0;
+    for (const char* m = message; *m != '\0' || rows == 0; m = next_error_row(m, error_row_length(m))) ++rows;
+    int row = std::max(HIGHEST_ROW, std::min(FIRST_ROW, LAST_TEXT_ROW + 1 - rows));
+    PUTSTRNG("!!", row, 8, CR);
     const char* lead = "  ERROR MESSAGE : ";
     while (row <= LAST_TEXT_ROW) {
-        int n = static_cast<int>(std::strlen(message));
-        if (n > TEXT_WIDTH) {
-            n = TEXT_WIDTH;
-            while (n > 0 && message[n] != ' ') --n;
-            if (n == 0) n = TEXT_WIDTH;
-        }
+        const int n = error_row_length(message);
         char line[80];
         std::snprintf(line, sizeof line, "%s%.*s", lead, n, message);
         PUTSTRNG(line, row++, 10, CN);
-        message += n;
-        while (*message == ' ') ++message;
+        message = next_error_row(message, n);
         if (*message == '\0') break;
         lead = "                  ";
     }

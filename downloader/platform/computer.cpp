@@ -5,6 +5,7 @@
 #include "platform/addresses.h"
 #include "platform/cp437.h"
 #include "platform/memory.h"
+#include "platform/port_settings.h"
 #include "platform/termios_device.h"
 
 namespace pc::hw {
@@ -168,9 +169,14 @@ void computer::open_com(int com) {
     auto& c = com_[com];
     if (c.opened) return;
     c.opened = true;
+    if (!cfg.ports_error.empty()) {
+        c.fault = cfg.ports_error;
+        return;
+    }
     static machine::serial_calls os_calls;
     machine::serial_calls& os = cfg.serial_os ? *cfg.serial_os : os_calls;
-    if (auto device = termios_device::open(cfg.com[com], os, c.fault)) {
+    const std::string name = port_name(com, cfg.com[com], cfg.com_origin[com]);
+    if (auto device = termios_device::open(cfg.com[com], name, os, c.fault)) {
         c.uart.attach(std::move(device));
         c.watched = c.uart.descriptor();
         waiter_.watch(c.watched, com == 0 ? com1_tag : com2_tag, true);

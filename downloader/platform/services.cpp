@@ -18,6 +18,7 @@
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/pc.h"
+#include "platform/port_settings.h"
 #include "platform/termios_device.h"
 #include "platform/text_stream.h"
 
@@ -359,8 +360,12 @@ settings from_environment() {
         return std::string(v ? v : fallback);
     };
     settings s;
-    s.com[0] = env("QV_COM1", "/dev/ttyS0");
-    s.com[1] = env("QV_COM2", "/dev/ttyS1");
+    const hw::port_settings ports = hw::choose_ports([](const char* name) { return std::getenv(name); });
+    for (int com = 0; com < 2; ++com) {
+        s.com[com] = ports.com[com].device;
+        s.com_origin[com] = ports.com[com].origin;
+    }
+    s.ports_error = ports.error;
     s.lpt1 = env("QV_LPT1", "");
     s.terminal = hw::host::output_is_terminal() || hw::host::controlling_terminal();
     s.screen_to_stderr = true;

@@ -85,8 +85,8 @@ std::string reason(int err) {
     }
 }
 
-std::string call_fault(const std::string& path, const char* call, int err) {
-    return path + ": " + call + " failed: " + reason(err);
+std::string call_fault(const std::string& name, const char* call, int err) {
+    return name + ": " + call + " failed: " + reason(err);
 }
 
 // The line settings a termios stands for, as the UART knows them.
@@ -114,19 +114,19 @@ std::string describe(long baud, int data_bits, char parity, int stop_bits, bool 
 
 }  // namespace
 
-std::unique_ptr<termios_device> termios_device::open(const std::string& path, machine::serial_calls& os,
-                                                     std::string& fault) {
+std::unique_ptr<termios_device> termios_device::open(const std::string& path, const std::string& name,
+                                                     machine::serial_calls& os, std::string& fault) {
     if (path.empty()) {
         fault = "no serial device set; look at /dev/ttyS* and /dev/ttyUSB*";
         return nullptr;
     }
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        fault = call_fault(path, "open", errno);
+        fault = call_fault(name, "open", errno);
         return nullptr;
     }
     auto fail = [&](const char* call, int err) {
-        fault = call_fault(path, call, err);
+        fault = call_fault(name, call, err);
         ::close(fd);
         return nullptr;
     };
@@ -153,16 +153,16 @@ std::unique_ptr<termios_device> termios_device::open(const std::string& path, ma
     if ((back.c_lflag & (ICANON | ECHO | ISIG)) || !(back.c_cflag & CREAD) || back.c_cc[VMIN] != 0 ||
         (back.c_cflag & CRTSCTS) || (back.c_iflag & flow_control_in)) {
         os.set_settings(fd, original);
-        fault = path + ": tcsetattr: the device keeps echo or flow control on; is it a serial device?";
+        fault = name + ": tcsetattr: the device keeps echo or flow control on; is it a serial device?";
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<termios_device>(new termios_device(fd, path, os, original, take_slot(fd, original)));
+    return std::unique_ptr<termios_device>(new termios_device(fd, name, os, original, take_slot(fd, original)));
 }
 
-termios_device::termios_device(int fd, const std::string& path, machine::serial_calls& os, const termios& original,
+termios_device::termios_device(int fd, const std::string& name, machine::serial_calls& os, const termios& original,
                                int slot)
-    : fd_(fd), path_(path), os_(os), original_(original), slot_(slot) {}
+    : fd_(fd), name_(name), os_(os), original_(original), slot_(slot) {}
 
 termios_device::~termios_device() {
     if (slot_ >= 0) restore_slots[slot_].fd.store(-1);
@@ -184,7 +184,7 @@ const char* termios_device::fault() const {
 }
 
 void termios_device::failed(const char* call, int err) {
-    if (failure_.empty()) failure_ = call_fault(path_, call, err);
+    if (failure_.empty()) failure_ = call_fault(name_, call, err);
 }
 
 bool termios_device::send(uint8_t byte) {
@@ -229,7 +229,7 @@ void termios_device::apply(unsigned divisor, uint8_t lcr) {
         line_.stop_bits == want.stop_bits && !flow) {
         mismatch_.clear();
     } else {
-        mismatch_ = path_ + ": tcsetattr: the device did not take " +
+        mismatch_ = name_ + ": tcsetattr: the device did not take " +
                     describe(asked_baud, want.data_bits, want.parity, want.stop_bits, false) + "; it has " +
                     describe(line_.baud, line_.data_bits, line_.parity, line_.stop_bits, flow);
     }

@@ -169,7 +169,7 @@ TEST_F(serial, an_adapter_that_does_not_take_its_settings_is_reported) {
         open_com1();
         const char* fault = pc::serial_fault(0);
         ASSERT_NE(fault, nullptr) << c.says;
-        EXPECT_EQ(std::string(fault).rfind(pty.path + c.says, 0), 0u) << fault;
+        EXPECT_EQ(std::string(fault).rfind(pty.path + " (COM1)" + c.says, 0), 0u) << fault;
         pc::machine::power_off();
     }
 }
@@ -187,16 +187,22 @@ TEST_F(serial, fifo_clear_discards_received_bytes) {
     EXPECT_EQ(inportb(0x3FD) & 0x01, 0);
 }
 
-TEST_F(serial, devices_that_cannot_be_opened_are_reported_and_absent) {
+TEST_F(serial, devices_that_cannot_be_opened_are_reported_with_where_they_were_set_and_absent) {
     struct {
-        std::string device, says;
+        std::string device, origin, says;
     } cases[] = {
-        {"/dev/ttyQV-missing", "/dev/ttyQV-missing: open failed: no such device; look at /dev/ttyS* and /dev/ttyUSB*"},
-        {"/dev/null", "/dev/null: tcgetattr failed: not a serial device"},
-        {"", "no serial device set"},
+        {"/dev/ttyQV-missing", "/home/u/.config/qv/ports.conf:3",
+         "/dev/ttyQV-missing (COM1, from /home/u/.config/qv/ports.conf:3): open failed: no such device; look at "
+         "/dev/ttyS* and /dev/ttyUSB*"},
+        {"/dev/null", "variable QV_COM1", "/dev/null (COM1, from variable QV_COM1): tcgetattr failed: not a serial device"},
+        {"/dev/ttyQV-missing", "default", "/dev/ttyQV-missing (COM1, the default): open failed: no such device"},
+        {"", "", "no serial device set"},
     };
     for (const auto& c : cases) {
-        start(c.device);
+        auto s = settings_for_test(pc::machine::clock_mode::skip_idle);
+        s.com[0] = c.device;
+        s.com_origin[0] = c.origin;
+        boot(s);
         EXPECT_EQ(inportb(0x3FD), 0xFF) << c.device;  // no UART there
         const char* fault = pc::serial_fault(0);
         ASSERT_NE(fault, nullptr) << c.device;
@@ -210,8 +216,24 @@ TEST_F(serial, a_device_in_use_is_reported_busy) {
     open_com1();
     const char* fault = pc::serial_fault(1);
     ASSERT_NE(fault, nullptr);
-    EXPECT_EQ(std::string(fault), pty.path + ": flock failed: in use by another program; close it and try again");
+    EXPECT_EQ(std::string(fault), pty.path + " (COM2): flock failed: in use by another program; close it and try again");
     EXPECT_EQ(pc::serial_fault(0), nullptr);
+}
+
+TEST_F(serial, port_settings_that_cannot_be_read_keep_every_port_closed) {
+    auto s = settings_for_test(pc::machine::clock_mode::skip_idle);
+    s.com[0] = pty.path;
+    s.ports_error = "/etc/qv/ports.conf:2: unknown port \"COM3\"";
+    boot(s);
+    for (int com = 0; com < 2; ++com) {
+        const char* fault = pc::serial_fault(com);
+        ASSERT_NE(fault, nullptr);
+        EXPECT_EQ(std::string(fault), s.ports_error);
+    }
+    EXPECT_EQ(inportb(0x3FD), 0xFF);
+    termios t{};
+    ASSERT_EQ(tcgetattr(pty.slave, &t), 0);
+    EXPECT_TRUE(t.c_lflag & ICANON);  // the device was never set up
 }
 
 TEST_F(serial, a_device_locked_by_another_program_is_reported_busy) {

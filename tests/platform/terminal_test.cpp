@@ -48,6 +48,7 @@ public:
         unsigned short rows = 25, columns = 80;
         const char* term = "xterm-256color";
         bool output_redirected = false;  // standard output to /dev/null
+        bool input_redirected = false;   // standard input from /dev/null
     };
     explicit terminal_session(const options& o) {
         winsize ws{};
@@ -61,6 +62,10 @@ public:
             if (o.output_redirected) {
                 int null = open("/dev/null", O_WRONLY);
                 dup2(null, STDOUT_FILENO);
+            }
+            if (o.input_redirected) {
+                int null = open("/dev/null", O_RDONLY);
+                dup2(null, STDIN_FILENO);
             }
             execve(QV_PROBE, argv, env.envp.data());
             _exit(127);
@@ -138,16 +143,37 @@ TEST(terminal, page_is_drawn_with_unicode_frames) {
     EXPECT_TRUE(exited_with(t.finish(), 0));
 }
 
-TEST(terminal, a_terminal_below_80_by_25_is_asked_to_grow_then_named_as_too_small) {
+TEST(terminal, a_terminal_below_80_by_25_is_asked_to_grow_then_says_so_and_ends_on_a_key) {
     terminal_session t({.rows = 24});
+    ASSERT_TRUE(t.shows("\033[8;25;80t"));
+    ASSERT_TRUE(t.shows("Enlarge the window to 80 columns by 25 rows to go on, or press a key to end."));
+    EXPECT_NE(t.output.find("The screen must be at least 80 columns by 25 rows; this terminal has 80 columns"),
+              std::string::npos)
+        << t.output;
+    const size_t waiting = t.output.size();
+    t.type('x');
     EXPECT_TRUE(exited_with(t.finish(), 0));
-    EXPECT_NE(t.output.find("\033[8;25;80t"), std::string::npos);
-    const size_t mode = t.output.find("Undefined mode !");
+    EXPECT_EQ(t.output.find("hello"), std::string::npos);
+    const size_t mode = t.output.find("Undefined mode !", waiting);
     ASSERT_NE(mode, std::string::npos) << t.output;
     EXPECT_NE(t.output.find("The screen must be at least 80 columns by 25 rows; this terminal has 80 columns by 24 rows.",
                             mode),
               std::string::npos)
         << t.output;
+}
+
+TEST(terminal, a_terminal_below_80_by_25_goes_on_once_it_is_enlarged) {
+    terminal_session t({.rows = 20, .columns = 60});
+    ASSERT_TRUE(t.shows("press a key to end."));
+    EXPECT_NE(t.output.find("terminal has 60 columns by 20 rows."), std::string::npos) << t.output;
+    size_t asked = t.output.size();
+    t.resize(22, 80);  // still too small: said again with the new size
+    ASSERT_TRUE(t.shows("this terminal has 80 columns", asked));
+    t.resize(25, 80);
+    EXPECT_TRUE(t.shows("hello"));
+    EXPECT_EQ(t.output.find("Undefined mode !"), std::string::npos);
+    t.type('x');
+    EXPECT_TRUE(exited_with(t.finish(), 0));
 }
 
 TEST(terminal, a_terminal_that_grows_when_asked_is_drawn_on) {
@@ -160,11 +186,55 @@ TEST(terminal, a_terminal_that_grows_when_asked_is_drawn_on) {
     EXPECT_TRUE(exited_with(t.finish(), 0));
 }
 
+// Keys that do not come from the terminal (a script's standard input) cannot end a wait.
+TEST(terminal, a_small_terminal_without_its_keys_ends_at_once) {
+    terminal_session t({.rows = 24, .input_redirected = true});
+    EXPECT_TRUE(exited_with(t.finish(), 0));
+    const size_t mode = t.output.find("Undefined mode !");
+    ASSERT_NE(mode, std::string::npos) << t.output;
+    EXPECT_NE(t.output.find("this terminal has 80 columns by 24 rows.", mode), std::string::npos) << t.output;
+    EXPECT_EQ(t.output.find("press a key to end"), std::string::npos);
+}
+
+// A terminal program that starts its child before its window has a size.
+TEST(terminal, a_terminal_without_a_size_yet_is_judged_by_the_size_it_gets) {
+    terminal_session t({.rows = 0, .columns = 0});
+    t.resize(17, 58);
+    ASSERT_TRUE(t.shows("press a key to end.")) << t.output;
+    EXPECT_NE(t.output.find("terminal has 58 columns by 17 rows."), std::string::npos) << t.output;
+    t.resize(25, 80);
+    EXPECT_TRUE(t.shows("hello"));
+    t.type('x');
+    EXPECT_TRUE(exited_with(t.finish(), 0));
+}
+
+TEST(terminal, a_terminal_that_never_reports_a_size_is_drawn_on_after_a_moment) {
+    terminal_session t({.rows = 0, .columns = 0});
+    EXPECT_TRUE(t.shows("hello", 0, 10000));
+    t.type('x');
+    EXPECT_TRUE(exited_with(t.finish(), 0));
+}
+
 TEST(terminal, a_resize_repaints_the_page_without_a_key) {
     terminal_session t({});
     ASSERT_TRUE(t.shows("hello"));
     size_t drawn = t.output.size();
     t.resize(20, 60);
+    t.resize(25, 80);
+    EXPECT_TRUE(t.shows("hello", drawn));
+    EXPECT_TRUE(t.shows("┌──┐", drawn));
+    t.type('x');
+    EXPECT_TRUE(exited_with(t.finish(), 0));
+}
+
+TEST(terminal, a_window_shrunk_below_80_by_25_says_so_until_it_is_restored) {
+    terminal_session t({});
+    ASSERT_TRUE(t.shows("hello"));
+    size_t drawn = t.output.size();
+    t.resize(20, 60);
+    ASSERT_TRUE(t.shows("terminal has 60 columns by 20 rows.", drawn)) << t.output.substr(drawn);
+    EXPECT_TRUE(t.shows("The program goes on;", drawn));
+    drawn = t.output.size();
     t.resize(25, 80);
     EXPECT_TRUE(t.shows("hello", drawn));
     EXPECT_TRUE(t.shows("┌──┐", drawn));

@@ -52,6 +52,8 @@ int run_child(const char* name, const std::vector<std::string>& args = {},
               std::chrono::milliseconds timeout = std::chrono::milliseconds(20000));
 
 std::string read_file(const std::string& path);
+// Text whose rows were wrapped at blanks (a program's error rows), as one line.
+std::string one_line(const std::string& text);
 bool file_exists(const std::string& path);
 
 // Equal byte strings; otherwise says where they first differ.
