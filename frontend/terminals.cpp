@@ -101,8 +101,9 @@ bool EnvSplitArgument(const QStringList& words, QString& argument, QString& unwr
   return true;
 }
 
-// The program and its words as env runs them from one argument each terminal splits at white
-// space. env would take a program path holding "=" for a variable.
+// The program and its words for a terminal that splits what it runs at white space: env and
+// one argument without white space, which env splits into the words again. env would take a
+// program path holding "=" for a variable.
 bool SplitProofWords(const QString& terminal, const QStringList& words, QStringList& arguments,
                      QString& reason) {
   const QString env = QStandardPaths::findExecutable("env");
