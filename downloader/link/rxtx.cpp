@@ -161,14 +161,25 @@ void file_error(const char* name, int error) {
     file_error(name, std::strerror(error != 0 ? error : EIO));
 }
 
-// The absolute, normal path `name` leads to, with the links of its existing part resolved.
+// The absolute, normal path `name` leads to, with the links of its existing
+// part resolved, and a link at its end followed even where it leads to a file
+// that does not exist yet (opening the name would create that file).
 std::optional<std::filesystem::path> path_of(const char* name) {
+    namespace fs = std::filesystem;
+    constexpr int MAX_LINKS = 40;  // as many as the system follows
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(name, ec);
+    fs::path path = fs::absolute(name, ec);
     if (ec) return std::nullopt;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, ec);
-    if (ec) return std::nullopt;
-    return resolved.lexically_normal();
+    for (int links = 0;; ++links) {
+        path = fs::weakly_canonical(path, ec);
+        if (ec) return std::nullopt;
+        if (!fs::is_symlink(fs::symlink_status(path, ec))) break;
+        if (links == MAX_LINKS) return std::nullopt;
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec) return std::nullopt;
+        path = path.parent_path() / target;  // an absolute target replaces the whole path
+    }
+    return path.lexically_normal();
 }
 
 // True when `name` is the image file: the same file when both exist (a hard

@@ -232,7 +232,7 @@ void computer::take_outside_keys() {
 // Keys from the terminal or standard input, as far as they have come.
 void computer::read_keys() {
     if (term_.reads_keys()) {
-        term_.read_keys(keys_);
+        if (!terminal_hung_up_) term_.read_keys(keys_);
         return;
     }
     if (!cfg.keys_from_stdin || stdin_ended_) return;
@@ -248,7 +248,7 @@ void computer::read_keys() {
 }
 
 int computer::key_descriptor() const {
-    if (term_.reads_keys()) return term_.input_descriptor();
+    if (term_.reads_keys()) return terminal_hung_up_ ? -1 : term_.input_descriptor();
     return cfg.keys_from_stdin && !stdin_ended_ ? 0 : -1;
 }
 
@@ -327,8 +327,12 @@ bool computer::wait_once(bool& stale) {
         case keys_tag:
             keys_read_ = t;
             read_keys();
-            // A terminal that hung up gives no more keys.
-            if (term_.reads_keys() && events[k].hung_up) keys_.end();
+            // A terminal that hung up gives no more keys, and is not waited on
+            // again: it would end every wait at once.
+            if (term_.reads_keys() && events[k].hung_up) {
+                keys_.end();
+                terminal_hung_up_ = true;
+            }
             break;
         case child_tag: child_ended = true; break;
         }

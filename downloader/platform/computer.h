@@ -158,6 +158,7 @@ private:
     static constexpr std::chrono::milliseconds device_look_interval{1};
     time_point keys_read_{}, devices_looked_{};
     bool stdin_ended_ = false;
+    bool terminal_hung_up_ = false;  // the terminal keys came from has hung up
     int printer_fd_ = -1;
     bool printer_failed_ = false;
     unsigned long bells_ = 0;

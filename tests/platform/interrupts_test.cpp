@@ -1,9 +1,12 @@
 // Vectors, the interrupt flag, the 8259 and receive interrupts from a pseudo-terminal on COM1.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/prctl.h>
 
 #include "fixture.h"
 
@@ -111,25 +114,32 @@ TEST_F(interrupts, bytes_arrive_one_per_interrupt) {
 }
 
 // Bytes at 9600 bd reach the handler in batches, as from a UART's FIFO: the
-// program runs a few times, not once per byte, and the last byte comes soon.
+// program runs a few times, not once per byte, and not once at the end either
+// (the progress shown counts up while the line runs); the first byte comes
+// long before the line goes quiet and the last soon after it.
 TEST_F(interrupts, bytes_on_a_steady_line_arrive_in_batches_and_the_last_soon) {
     install();
     program_uart();
     unmask();
-    constexpr int count = 32;
+    constexpr int count = 128;
+    std::atomic<int> sent{0};
     std::chrono::steady_clock::time_point last_sent;
     std::thread line([&] {
+        prctl(PR_SET_TIMERSLACK, 1UL);  // no pause longer than a character from a late wake-up
         auto at = std::chrono::steady_clock::now();
         for (int i = 0; i < count; ++i) {
             at += std::chrono::microseconds(1042);  // 10 bits at 9600 bd
             std::this_thread::sleep_until(at);
             pty.write_text(std::string(1, char('a' + i % 26)));
+            sent = i + 1;
         }
         last_sent = std::chrono::steady_clock::now();
     });
     std::vector<int> poll_of_byte;  // the poll at which each byte had come
+    int sent_before_first = 0;      // bytes on the line when the first reached the handler
     for (int polls = 0; received.size() < count && polls < 100000; ++polls) {
         pc::kbhit();
+        if (poll_of_byte.empty() && !received.empty()) sent_before_first = sent;
         while (poll_of_byte.size() < received.size()) poll_of_byte.push_back(polls);
     }
     const auto done = std::chrono::steady_clock::now();
@@ -137,6 +147,8 @@ TEST_F(interrupts, bytes_on_a_steady_line_arrive_in_batches_and_the_last_soon) {
     ASSERT_EQ(received.size(), size_t(count));
     const size_t batches = size_t(std::unique(poll_of_byte.begin(), poll_of_byte.end()) - poll_of_byte.begin());
     EXPECT_LE(batches, size_t(count / 2));
+    EXPECT_GE(batches, size_t(count / 16));
+    EXPECT_LE(sent_before_first, count / 2);
     EXPECT_LT(done - last_sent, std::chrono::milliseconds(20));
 }
 
