@@ -88,13 +88,10 @@ bool ReadReportFile(const QString& path, QByteArray& bytes, QString& reason) {
   return reason.isEmpty();
 }
 
-bool WriteTextLines(const QString& path, const QStringList& lines, QString& reason) {
+bool WriteReportFile(const QString& path, const QByteArray& bytes, QString& reason) {
   QSaveFile file(path);
-  file.setDirectWriteFallback(true);
-  if (file.open(QIODevice::WriteOnly)) {
-    for (const QString& line : lines) file.write(line.toUtf8() + "\r\n");
-    if (file.commit()) return true;
-  }
-  reason = QString("Cannot save %1: %2").arg(path, file.errorString());
+  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    return true;
+  reason = QString("Cannot save %1: %2. The file on disk is as it was.").arg(path, file.errorString());
   return false;
 }

@@ -1,9 +1,8 @@
-// Reading a report file and writing a page, the two ways the window touches files.
+// Reading and writing a report file, the two ways the window touches files.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 constexpr qint64 MaxReportFileSize = 16 * 1024 * 1024;
 
@@ -13,7 +12,7 @@ constexpr qint64 MaxReportFileSize = 16 * 1024 * 1024;
 // holds the message for the error box.
 bool ReadReportFile(const QString& path, QByteArray& bytes, QString& reason);
 
-// Writes the lines as UTF-8, each followed by CR LF. The file is replaced whole, or written in
-// place where its folder does not let a new file be made beside it. On failure, returns false
-// and reason holds the message for the error box.
-bool WriteTextLines(const QString& path, const QStringList& lines, QString& reason);
+// Replaces the file whole with the bytes: they go to a new file beside it, which takes its
+// place only once all are written, so a write that fails leaves the file as it was. On
+// failure, returns false and reason holds the message for the error box.
+bool WriteReportFile(const QString& path, const QByteArray& bytes, QString& reason);

@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QToolBar>
 
 #include "about_box.h"
@@ -76,7 +77,13 @@ QLabel* StatusLabel(const char* text, const char* colour) {
 }
 }  // namespace
 
-QStringList LinesOf(const QPlainTextEdit& page) { return page.toPlainText().split('\n'); }
+// Block by block: toPlainText would write a no-break space as a blank.
+QStringList LinesOf(const QPlainTextEdit& page) {
+  QStringList lines;
+  for (QTextBlock block = page.document()->begin(); block.isValid(); block = block.next())
+    lines << block.text();
+  return lines;
+}
 
 QStringList WrittenLinesOf(const QPlainTextEdit& page) {
   QStringList lines = LinesOf(page);
@@ -119,7 +126,6 @@ QFileDialog* TForm1::saveDialog() {
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog1->setNameFilters({"Text file (*.txt)", "All file (*)"});
-    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
   }
   return SaveDialog1;
 }
@@ -255,8 +261,10 @@ void TForm1::createNotebook() {
     memo->setPlainText(QString(PageSetups[k].lineSlots - 1, '\n'));
     TabbedNotebook1->addTab(memo, PageSetups[k].caption);
     *memos[k] = memo;
+    EmptySlots[k] = PageSetups[k].lineSlots;
   }
   Memo8->setPlainText(" " + QString(PageSetups[PageCount - 1].lineSlots - 1, '\n'));
+  --EmptySlots[PageCount - 1];
   TabbedNotebook1->setCurrentIndex(PageCount - 1);
   setCentralWidget(TabbedNotebook1);
 }
@@ -294,26 +302,31 @@ bool TForm1::OpenReportFile(const QString& name) {
     QPlainTextEdit* page = Pages()[k];
     page->setPlainText(
         FilledPage(parts[k], page->blockCount(), k == PageCount - 1).join('\n'));
+    EmptySlots[k] = page->blockCount() - int(parts[k].size());
   }
+  ReportLineEnds = LineEndsOf(bytes);
   return true;
 }
 
+// All nine pages in order, as Open split the report, with the user's edits.
 void TForm1::Save1Click() {
   if (saveDialog()->exec() != QDialog::Accepted) return;
   const QString name = SaveDialog1->selectedFiles().value(0);
-  QPlainTextEdit* page = shownPage();
+  QStringList lines;
+  for (int k = 0; k < PageCount; ++k) lines += PagePart(LinesOf(*Pages()[k]), EmptySlots[k]);
   QString reason;
-  if (!WriteTextLines(name, WrittenLinesOf(*page), reason)) {
+  if (!WriteReportFile(name, ReportFileBytes(lines, ReportLineEnds), reason)) {
     ShowErrorBox(this, reason);
     return;
   }
   SavedFileName = name;
-  page->document()->setModified(false);
+  for (QPlainTextEdit* page : Pages()) page->document()->setModified(false);
   setWindowTitle("Editor - " + SavedFileName);
 }
 
 void TForm1::Close1Click() {
   for (QPlainTextEdit* page : Pages()) page->setPlainText(QString(page->blockCount() - 1, '\n'));
+  for (int k = 0; k < PageCount; ++k) EmptySlots[k] = Pages()[k]->blockCount();
 }
 
 void TForm1::Print1Click() {

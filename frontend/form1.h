@@ -66,6 +66,11 @@ public:
 
   QString SavedFileName;
 
+  // Of each page, the empty line slots at its end that hold no part of the report; and how the
+  // lines of the report last opened end. Save writes what Open read, and the user's edits.
+  std::array<int, PageCount> EmptySlots;
+  LineEnds ReportLineEnds;
+
   // Reads the report file into the nine pages; on failure, shows the error box and leaves the
   // pages as they were.
   bool OpenReportFile(const QString& name);
@@ -102,8 +107,8 @@ private:
   QFontDialog* fontDialog();
 };
 
-// The lines of a page; an empty last line is part of the list.
+// The lines of a page as it holds them; an empty last line is part of the list.
 QStringList LinesOf(const QPlainTextEdit& page);
 
-// The lines of a page as Save writes and Print prints them: without an empty last line.
+// The lines of a page as Print prints them: without an empty last line.
 QStringList WrittenLinesOf(const QPlainTextEdit& page);

@@ -24,6 +24,11 @@ bool BreaksAPageLine(QChar c) {
   }
 }
 
+// Ctrl-Z ends a DOS text file.
+QByteArrayView BeforeCtrlZ(QByteArrayView bytes) {
+  return bytes.first(std::find(bytes.begin(), bytes.end(), CtrlZ) - bytes.begin());
+}
+
 QString LineText(QByteArrayView bytes) {
   QString text = QString::fromUtf8(bytes.first(std::min(bytes.size(), MaxLineBytes)));
   if (text.size() > MaxStringLength)
@@ -35,8 +40,9 @@ QString LineText(QByteArrayView bytes) {
 }  // namespace
 
 QStringList ReportFileLines(QByteArrayView bytes) {
-  const char* const begin = bytes.data();
-  const char* const end = std::find(begin, begin + bytes.size(), CtrlZ);
+  const QByteArrayView text = BeforeCtrlZ(bytes);
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
   QStringList lines;
   for (const char* at = begin; at < end;) {
     const char* lineEnd = std::find(at, end, '\n');
@@ -46,6 +52,24 @@ QStringList ReportFileLines(QByteArrayView bytes) {
     at = lineEnd < end ? lineEnd + 1 : end;
   }
   return lines;
+}
+
+LineEnds LineEndsOf(QByteArrayView bytes) {
+  const QByteArrayView text = BeforeCtrlZ(bytes);
+  LineEnds ends;
+  if (text.contains('\n') && !text.contains("\r\n")) ends.lineBreak = "\n";
+  ends.lastLineEnded = text.endsWith('\n');
+  return ends;
+}
+
+QByteArray ReportFileBytes(const QStringList& lines, const LineEnds& ends) {
+  QByteArray bytes;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (i > 0) bytes += ends.lineBreak;
+    bytes += lines[i].toUtf8();
+  }
+  if (ends.lastLineEnded && !lines.isEmpty()) bytes += ends.lineBreak;
+  return bytes;
 }
 
 bool MatchesMarker(QStringView line, QStringView marker) {
@@ -80,4 +104,10 @@ QStringList FilledPage(const QStringList& part, int lineCount, bool lastPage) {
   if (!lastPage) page << QString();
   while (page.size() < lineCount) page << QString();
   return page;
+}
+
+QStringList PagePart(const QStringList& page, int emptySlots) {
+  qsizetype end = page.size();
+  while (emptySlots > 0 && end > 0 && page[end - 1].isEmpty()) --end, --emptySlots;
+  return page.first(end);
 }

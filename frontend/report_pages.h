@@ -1,6 +1,8 @@
-// The nine report pages: the split of a report file at its section titles. Needs no window.
+// The nine report pages: the split of a report file at its section titles, and the file
+// written back from them. Needs no window.
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,18 @@ extern const std::array<QString, PageCount - 1> SectionMarkers;
 // take as a line break (a CR of its own, U+2028, U+2029), become U+FFFD.
 QStringList ReportFileLines(QByteArrayView bytes);
 
+// How a file's lines end, so that they are written back as they were read.
+struct LineEnds {
+  QByteArray lineBreak = "\r\n";  // "\n" if the file ends its lines with LF alone
+  bool lastLineEnded = false;     // the last line has a line break too
+};
+LineEnds LineEndsOf(QByteArrayView bytes);
+
+// The lines, each but the last followed by the line break, and the last too if it was. Of a
+// file that ReportFileLines reads without loss, ReportFileBytes(ReportFileLines(f),
+// LineEndsOf(f)) is the file again, byte for byte.
+QByteArray ReportFileBytes(const QStringList& lines, const LineEnds& ends);
+
 // First 8 characters equal the marker, letters compared without regard to case.
 bool MatchesMarker(QStringView line, QStringView marker);
 
@@ -35,3 +49,7 @@ PageLines SplitReport(QByteArrayView bytes);
 // A page's lines once its part of the report is in: the part, then empty lines up to the
 // page's line count; every page but the last gets one empty line after its part.
 QStringList FilledPage(const QStringList& part, int lineCount, bool lastPage);
+
+// The page's part of the report again: its lines without the empty slots that FilledPage
+// added (emptySlots lines at the end), as many of them as are still empty at the end.
+QStringList PagePart(const QStringList& page, int emptySlots);

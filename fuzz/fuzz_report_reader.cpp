@@ -1,6 +1,7 @@
 // The front end's split of an arbitrary file into the nine pages. Every line
 // of the file lands on exactly one page, in file order, and no page line is
-// longer than 255 characters or holds a character that would break it.
+// longer than 255 characters or holds a character that would break it. The
+// pages written back as Save writes them read as the same pages again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,5 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (QChar c : line)
             if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) std::abort();
     }
+
+    QStringList parts;
+    for (int k = 0; k < PageCount; ++k) {
+        const QStringList page = FilledPage(pages[k], 201, k == PageCount - 1);
+        parts += PagePart(page, int(page.size() - pages[k].size()));
+    }
+    if (parts != lines) std::abort();
+    if (SplitReport(ReportFileBytes(parts, LineEndsOf(bytes))) != pages) std::abort();
     return 0;
 }

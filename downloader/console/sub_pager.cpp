@@ -183,7 +183,8 @@ int scroll(int last_line, int fixed_line) {
     if (fixed_line > 0) {
         std::memset(u_buf, ' ', sizeof u_buf);
         std::fseek(fp, 0, SEEK_SET);
-        (void)std::fread(u_buf, REC, static_cast<size_t>(fixed_line), fp);
+        // A shorter file leaves the rest blank.
+        [[maybe_unused]] const size_t rows = std::fread(u_buf, REC, static_cast<size_t>(fixed_line), fp);
         for (int i = 0; i < fixed_line; ++i) draw_row(tmp_ptr[i], i, REC, CR);
     }
     const int size = body_rows * REC;

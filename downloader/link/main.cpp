@@ -29,18 +29,26 @@ int main(int argc, char* argv[]) {
     DOWNLOAD(argv[2]);
 }
 
+namespace {
+
+constexpr uint16_t BIOS_TICK_COUNT = 0x046C;  // at 0000:046Ch
+constexpr unsigned char DIVISOR_9600 = 12;    // 115200 / 12 bd
+constexpr int NORMAL_ATTRIBUTE = 0x07;        // light grey on black
+
+}  // namespace
+
 void start_up(const char* port_word) {
     initial();
     pc::signal(SIGINT, SIG_IGN);
     set_video_ram();
-    del_box(0, 0, 24, 79, 0x07);
+    del_box(0, 0, 24, 79, NORMAL_ATTRIBUTE);
     english_font();
     save_vector();
     Instal_int_v();
     color = 1;
     color_set();
-    speed = 12;
-    t_ptr = pc::MK_FP(0x0000, 0x046C);
+    speed = DIVISOR_9600;
+    t_ptr = pc::MK_FP(0x0000, BIOS_TICK_COUNT);
     std::memset(bblank, ' ', 50);
     bblank[50] = '\0';
     comm_port = std::atoi(port_word);

@@ -1,5 +1,6 @@
 #include "link/rxtx.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,7 @@ uint16_t v_seg, v_off, vv_seg, vv_off, v_seg1, v_off1;
 constexpr int ESC = 27;
 constexpr unsigned char STX = 0x02, NAK_BYTE = 0x15, READ_BLOCK = 0x08;
 constexpr int REQUEST_SIZE = 12;
+constexpr unsigned char REQUEST_LENGTH = REQUEST_SIZE - 2;  // the bytes after the length byte
 constexpr int REPLY_BUFFER_SIZE = 132;
 constexpr double ANSWER_SECONDS = 20.0;
 // Before a request is sent again, the rest of a reply still on its way (a reply
@@ -48,20 +50,25 @@ constexpr double DRAIN_SECONDS = 2.0;
 constexpr double BEHIND_SECONDS = 1.0;
 const char f_hexa[] = "tmp.hex";  // the memory image
 
+constexpr int DOS_INT = 0x21;
+constexpr uint8_t DOS_SET_VECTOR = 0x25, DOS_GET_VECTOR = 0x35;
+// Interrupt vectors: COM1 (IRQ 4), COM2 (IRQ 3), DOS critical error.
+constexpr uint8_t COM1_VECTOR = 0x0C, COM2_VECTOR = 0x0B, CRITICAL_ERROR_VECTOR = 0x24;
+
 void vector_get(uint8_t vector, uint16_t& seg, uint16_t& off) {
-    regs.h.ah = 0x35;
+    regs.h.ah = DOS_GET_VECTOR;
     regs.h.al = vector;
-    pc::int86x(0x21, &regs, &regs, &sregs);
+    pc::int86x(DOS_INT, &regs, &regs, &sregs);
     seg = sregs.es;
     off = regs.x.bx;
 }
 
 void vector_set(uint8_t vector, uint16_t seg, uint16_t off) {
-    regs.h.ah = 0x25;
+    regs.h.ah = DOS_SET_VECTOR;
     regs.h.al = vector;
     sregs.ds = seg;
     regs.x.dx = off;
-    pc::int86x(0x21, &regs, &regs, &sregs);
+    pc::int86x(DOS_INT, &regs, &regs, &sregs);
 }
 
 void vector_set(uint8_t vector, pc::isr_t handler) {
@@ -163,14 +170,25 @@ void file_error(const char* name, int error) {
     file_error(name, std::strerror(error != 0 ? error : EIO));
 }
 
-// The absolute, normal path `name` leads to, with the links of its existing part resolved.
+// The absolute, normal path `name` leads to, with the links of its existing
+// part resolved, and a link at its end followed even where it leads to a file
+// that does not exist yet (opening the name would create that file).
 std::optional<std::filesystem::path> path_of(const char* name) {
+    namespace fs = std::filesystem;
+    constexpr int MAX_LINKS = 40;  // as many as the system follows
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(name, ec);
+    fs::path path = fs::absolute(name, ec);
     if (ec) return std::nullopt;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, ec);
-    if (ec) return std::nullopt;
-    return resolved.lexically_normal();
+    for (int links = 0;; ++links) {
+        path = fs::weakly_canonical(path, ec);
+        if (ec) return std::nullopt;
+        if (!fs::is_symlink(fs::symlink_status(path, ec))) break;
+        if (links == MAX_LINKS) return std::nullopt;
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec) return std::nullopt;
+        path = path.parent_path() / target;  // an absolute target replaces the whole path
+    }
+    return path.lexically_normal();
 }
 
 // True when `name` is the image file: the same file when both exist (a hard
@@ -182,26 +200,42 @@ bool names_image(const char* name) {
     return report && image && *report == *image;
 }
 
+constexpr int ERROR_TEXT_WIDTH = 70 - 18;  // after the "  ERROR MESSAGE : " column
+
+// How much of `message` one error row takes: up to the last blank that fits.
+int error_row_length(const char* message) {
+    int n = static_cast<int>(std::strlen(message));
+    if (n > ERROR_TEXT_WIDTH) {
+        n = ERROR_TEXT_WIDTH;
+        while (n > 0 && message[n] != ' ') --n;
+        if (n == 0) n = ERROR_TEXT_WIDTH;
+    }
+    return n;
+}
+
+const char* next_error_row(const char* message, int n) {
+    message += n;
+    while (*message == ' ') ++message;
+    return message;
+}
+
 }  // namespace
 
 void show_error(const char* message) {
-    constexpr int TEXT_WIDTH = 70 - 18;  // after the "  ERROR MESSAGE : " column
-    constexpr int LAST_TEXT_ROW = 23;
-    PUTSTRNG("!!", 20, 8, CR);
-    int row = 20;
+    constexpr int FIRST_ROW = 20, LAST_TEXT_ROW = 23;
+    // A message longer than four rows begins higher, below the download's status lines.
+    constexpr int HIGHEST_ROW = 13;
+    int rows = 0;
+    for (const char* m = message; *m != '\0' || rows == 0; m = next_error_row(m, error_row_length(m))) ++rows;
+    int row = std::max(HIGHEST_ROW, std::min(FIRST_ROW, LAST_TEXT_ROW + 1 - rows));
+    PUTSTRNG("!!", row, 8, CR);
     const char* lead = "  ERROR MESSAGE : ";
     while (row <= LAST_TEXT_ROW) {
-        int n = static_cast<int>(std::strlen(message));
-        if (n > TEXT_WIDTH) {
-            n = TEXT_WIDTH;
-            while (n > 0 && message[n] != ' ') --n;
-            if (n == 0) n = TEXT_WIDTH;
-        }
+        const int n = error_row_length(message);
         char line[80];
         std::snprintf(line, sizeof line, "%s%.*s", lead, n, message);
         PUTSTRNG(line, row++, 10, CN);
-        message += n;
-        while (*message == ' ') ++message;
+        message = next_error_row(message, n);
         if (*message == '\0') break;
         lead = "                  ";
     }
@@ -248,26 +282,26 @@ void GET_MSG() {
 }
 
 void save_vector() {
-    vector_get(0x0C, v_seg, v_off);
-    vector_get(0x0B, vv_seg, vv_off);
-    vector_get(0x24, v_seg1, v_off1);
+    vector_get(COM1_VECTOR, v_seg, v_off);
+    vector_get(COM2_VECTOR, vv_seg, vv_off);
+    vector_get(CRITICAL_ERROR_VECTOR, v_seg1, v_off1);
 }
 
 void Instal_int_v() {
-    vector_set(0x0C, s_intsrv);
-    vector_set(0x0B, ss_intsrv);
-    vector_set(0x24, Crit_Err);
+    vector_set(COM1_VECTOR, s_intsrv);
+    vector_set(COM2_VECTOR, ss_intsrv);
+    vector_set(CRITICAL_ERROR_VECTOR, Crit_Err);
 }
 
 void set_vector() {
-    vector_set(0x0C, v_seg, v_off);
-    vector_set(0x0B, vv_seg, vv_off);
-    vector_set(0x24, v_seg1, v_off1);
+    vector_set(COM1_VECTOR, v_seg, v_off);
+    vector_set(COM2_VECTOR, vv_seg, vv_off);
+    vector_set(CRITICAL_ERROR_VECTOR, v_seg1, v_off1);
 }
 
 void make_packet(unsigned char* tx_pkt, unsigned long* start_addr, unsigned long* end_addr) {
     tx_pkt[0] = STX;
-    tx_pkt[1] = 0x0A;
+    tx_pkt[1] = REQUEST_LENGTH;
     tx_pkt[2] = READ_BLOCK;
     if (static_cast<uint32_t>(*end_addr - *start_addr) <= 128) {
         addr_ptr[0] = *start_addr;

@@ -15,6 +15,7 @@ namespace {
 constexpr uint16_t code_segment = 0xC000;
 constexpr uint16_t data_segment = 0xD000;
 constexpr unsigned data_slots = 0x10000 / 16;
+constexpr uint32_t vector_size = 4;
 
 std::mutex registry_lock;
 std::vector<isr_t> handlers;
@@ -55,6 +56,17 @@ far_address data_address(const void* data) {
         it = data_index.emplace(data, slot).first;
     }
     return {data_segment, uint16_t(it->second * 16)};
+}
+
+far_address vector(int number) {
+    const uint32_t entry = uint32_t(number) * vector_size;
+    return {peek16(entry + 2), peek16(entry)};
+}
+
+void set_vector(int number, far_address a) {
+    const uint32_t entry = uint32_t(number) * vector_size;
+    poke16(entry, a.off);
+    poke16(entry + 2, a.seg);
 }
 
 const void* data_at(far_address a) {

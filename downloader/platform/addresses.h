@@ -1,5 +1,6 @@
-// Far addresses for things that live outside the machine's memory: the code of
-// interrupt handlers and data handed to DOS in DS:DX.
+// Far addresses for things that live outside the machine's memory (the code of
+// interrupt handlers, data handed to DOS in DS:DX), and the vector table that
+// holds the handlers' addresses.
 #pragma once
 
 #include <cstdint>
@@ -22,5 +23,9 @@ isr_t handler_at(far_address address);
 far_address data_address(const void* data);
 // What a data address points at: a registered object or a place in memory.
 const void* data_at(far_address address);
+
+// Interrupt vector `number` in the table at 0000:0000 (offset word, then segment word).
+far_address vector(int number);
+void set_vector(int number, far_address address);
 
 }  // namespace pc::hw

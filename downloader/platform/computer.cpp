@@ -5,36 +5,30 @@
 #include "platform/addresses.h"
 #include "platform/cp437.h"
 #include "platform/memory.h"
+#include "platform/port_settings.h"
 #include "platform/termios_device.h"
 
 namespace pc::hw {
 
 namespace {
 
+constexpr uint16_t pic_command = 0x20, pic_mask = 0x21;
+constexpr uint8_t end_of_interrupt = 0x20;  // non-specific, to port 20h
+
+// Vectors: the 8259's eight IRQs from 08h on, and DOS's critical-error handler.
+constexpr int irq_vector_base = 0x08, irq_count = 8;
+constexpr int critical_error_vector = 0x24;
+// What DOS hands that handler for a failed write (AH, DI), and the answer to fail the call (AL).
+constexpr uint8_t critical_while_writing = 0x01;
+constexpr uint16_t critical_write_fault = 0x0A;
+constexpr uint8_t critical_fail = 3;
+
 // The machine's own handlers, where the vectors point after boot.
 void default_return(REGS&) {}
-void default_hardware(REGS&) { outportb(0x20, 0x20); }
-void default_critical(REGS& r) { r.h.al = 3; }  // fail the operation
+void default_hardware(REGS&) { outportb(pic_command, end_of_interrupt); }
+void default_critical(REGS& r) { r.h.al = critical_fail; }
 
-void set_vector(int v, far_address a) {
-    poke16(uint32_t(v) * 4, a.off);
-    poke16(uint32_t(v) * 4 + 2, a.seg);
-}
-
-isr_t vector_handler(int v) {
-    return handler_at({peek16(uint32_t(v) * 4 + 2), peek16(uint32_t(v) * 4)});
-}
-
-// COM1 (3F8h) and COM2 (2F8h), or -1.
-int com_of_port(uint16_t port) {
-    if ((port & 0xFFF8) == 0x3F8) return 0;
-    if ((port & 0xFFF8) == 0x2F8) return 1;
-    return -1;
-}
-
-constexpr int irq_of_com[2] = {4, 3};
-constexpr uint16_t pic_command = 0x20, pic_mask = 0x21;
-constexpr uint8_t end_of_interrupt = 0x20;
+isr_t vector_handler(int v) { return handler_at(vector(v)); }
 
 std::chrono::nanoseconds not_negative(std::chrono::nanoseconds d) { return std::max(d, std::chrono::nanoseconds(0)); }
 
@@ -43,8 +37,8 @@ std::chrono::nanoseconds not_negative(std::chrono::nanoseconds d) { return std::
 computer::computer(const machine::settings& s) : cfg(s) {
     clear_memory();
     for (int v = 0; v < 256; ++v) set_vector(v, code_address(default_return));
-    for (int v = 0x08; v < 0x10; ++v) set_vector(v, code_address(default_hardware));
-    set_vector(0x24, code_address(default_critical));
+    for (int v = irq_vector_base; v < irq_vector_base + irq_count; ++v) set_vector(v, code_address(default_hardware));
+    set_vector(critical_error_vector, code_address(default_critical));
     clock_.start(cfg.clock);
     if (cfg.terminal) term_.start();
     vid.reset(cfg.video_mode, term_.current() != terminal::state::too_small);
@@ -54,9 +48,9 @@ computer::computer(const machine::settings& s) : cfg(s) {
 
 computer::~computer() {
     draw();
-    for (auto& c : com_) {
-        if (c.watched >= 0) waiter_.forget(c.watched);
-        c.uart.attach(nullptr);  // devices get their settings back
+    for (int i = 0; i < 2; ++i) {
+        if (watched_com_[i] >= 0) waiter_.forget(watched_com_[i]);
+        com_[i].detach();  // devices get their settings back
     }
     term_.stop();
     if (printer_fd_ >= 0) host::close_file(printer_fd_);
@@ -83,12 +77,14 @@ void computer::set_interrupt_flag(bool on) {
     if (on) run_handlers();
 }
 
-int computer::next_irq() const {
+uint8_t computer::raised_lines() const {
     uint8_t raised = 0;
-    for (int i = 0; i < 2; ++i)
-        if (com_[i].uart.requesting()) raised |= uint8_t(1u << irq_of_com[i]);
-    return pic_.next(raised);
+    for (const auto& c : com_)
+        if (c.requesting()) raised |= uint8_t(1u << c.irq);
+    return raised;
 }
+
+int computer::next_irq() const { return pic_.next(raised_lines()); }
 
 void computer::run_handlers() {
     if (in_handler_) return;
@@ -96,11 +92,9 @@ void computer::run_handlers() {
     for (int n = 0; n < 1024 && iflag_; ++n) {
         int irq = next_irq();
         if (irq < 0) break;
-        auto& c = com_[irq == irq_of_com[0] ? 0 : 1];
-        c.uart.acknowledge();
+        com_[irq == com_[0].irq ? 0 : 1].acknowledge();
         pic_.begin(irq);
-        ++c.delivered;
-        if (isr_t handler = vector_handler(0x08 + irq)) {
+        if (isr_t handler = vector_handler(irq_vector_base + irq)) {
             REGS regs{};
             in_handler_ = true;
             handler(regs);
@@ -110,20 +104,13 @@ void computer::run_handlers() {
 }
 
 bool computer::delivers_interrupts(int com) const {
-    return com_[com].uart.receive_interrupt_on() && !(pic_.mask() & (1u << irq_of_com[com]));
+    return com_[com].receive_interrupt_on() && !(pic_.mask() & (1u << com_[com].irq));
 }
 
-void computer::pull(int com) {
-    auto& c = com_[com];
-    c.gathering = false;
-    size_t added = c.uart.pull();
+void computer::pull(int com, time_point t) {
+    const size_t added = com_[com].take_input(t);
     // A program that polls the UART instead of taking its interrupt sees the bytes as news.
     if (!delivers_interrupts(com)) polled_bytes_ += added;
-    // A UART that holds all it can leaves the rest to be gathered again.
-    if (c.uart.full()) {
-        c.gathering = true;
-        c.first_arrival = c.last_arrival = std::chrono::steady_clock::now();
-    }
 }
 
 void computer::look_at_devices(time_point t) {
@@ -132,63 +119,62 @@ void computer::look_at_devices(time_point t) {
     int com_of[2];
     size_t n = 0;
     for (int i = 0; i < 2; ++i) {
-        if (!com_[i].uart.wants_input()) continue;
+        if (!com_[i].wants_input()) continue;
         com_of[n] = i;
-        fds[n++] = {com_[i].uart.descriptor(), POLLIN, 0};
+        fds[n++] = {com_[i].descriptor(), POLLIN, 0};
     }
     if (n && host::wait(fds, n, std::chrono::nanoseconds(0)) > 0)
         for (size_t k = 0; k < n; ++k)
-            if (fds[k].revents) pull(com_of[k]);
+            if (fds[k].revents) pull(com_of[k], t);
     release_gathered(t);
-}
-
-// When bytes gathering at a port go to its UART: the line quiet for an eighth
-// of a character more than a character time, or eight characters' time since the first.
-computer::time_point computer::release_time(const com_port& c) {
-    const auto character = c.uart.character_time();
-    return std::min(c.last_arrival + character + character / 8, c.first_arrival + 8 * character);
 }
 
 std::optional<computer::time_point> computer::next_release() const {
     std::optional<time_point> next;
     for (const auto& c : com_)
-        if (c.gathering && (!next || release_time(c) < *next)) next = release_time(c);
+        if (auto r = c.release_time(); r && (!next || *r < *next)) next = r;
     return next;
 }
 
 void computer::release_gathered(time_point t) {
     for (int i = 0; i < 2; ++i)
-        if (com_[i].gathering && t >= release_time(com_[i])) pull(i);
+        if (auto r = com_[i].release_time(); r && t >= *r) pull(i, t);
     run_handlers();
 }
 
 // ---- ports
 
+int computer::com_at(uint16_t port) const {
+    for (int i = 0; i < 2; ++i)
+        if (com_[i].holds(port)) return i;
+    return -1;
+}
+
 void computer::open_com(int com) {
     auto& c = com_[com];
-    if (c.opened) return;
-    c.opened = true;
+    if (c.attached()) return;
+    if (!cfg.ports_error.empty()) {
+        c.attach(nullptr, cfg.ports_error);
+        return;
+    }
     static machine::serial_calls os_calls;
     machine::serial_calls& os = cfg.serial_os ? *cfg.serial_os : os_calls;
-    if (auto device = termios_device::open(cfg.com[com], os, c.fault)) {
-        c.uart.attach(std::move(device));
-        c.watched = c.uart.descriptor();
-        waiter_.watch(c.watched, com == 0 ? com1_tag : com2_tag, true);
+    const std::string name = port_name(com, cfg.com[com], cfg.com_origin[com]);
+    std::string fault;
+    c.attach(termios_device::open(cfg.com[com], name, os, fault), fault);
+    if (c.descriptor() >= 0) {
+        watched_com_[com] = c.descriptor();
+        waiter_.watch(watched_com_[com], com == 0 ? com1_tag : com2_tag, true);
     }
 }
 
 uint8_t computer::port_in(uint16_t port) {
-    if (port == pic_command) {  // interrupt request register
-        uint8_t raised = 0;
-        for (int i = 0; i < 2; ++i)
-            if (com_[i].uart.requesting()) raised |= uint8_t(1u << irq_of_com[i]);
-        return raised;
-    }
+    if (port == pic_command) return raised_lines();  // interrupt request register
     if (port == pic_mask) return pic_.mask();
-    int com = com_of_port(port);
-    if (com < 0) return 0xFF;
+    int com = com_at(port);
+    if (com < 0) return open_bus;
     open_com(com);
-    return com_[com].uart.read(port & 7);
+    return com_[com].read(port);
 }
 
 void computer::port_out(uint16_t port, uint8_t value) {
@@ -196,23 +182,22 @@ void computer::port_out(uint16_t port, uint8_t value) {
         if (value == end_of_interrupt) pic_.end_of_interrupt();
     } else if (port == pic_mask) {
         pic_.set_mask(value);
-    } else if (int com = com_of_port(port); com >= 0) {
+    } else if (int com = com_at(port); com >= 0) {
         open_com(com);
-        com_[com].uart.write(port & 7, value);
+        com_[com].write(port, value);
     }
     run_handlers();
 }
 
 const char* computer::serial_fault(int com) {
     open_com(com);
-    if (!com_[com].fault.empty()) return com_[com].fault.c_str();
-    return com_[com].uart.fault();
+    return com_[com].fault();
 }
 
 // ---- keys and idling
 
 computer::snapshot computer::now() const {
-    return {com_[0].delivered + com_[1].delivered, polled_bytes_, keys_.arrivals(), activity_, clock_.now(),
+    return {com_[0].delivered() + com_[1].delivered(), polled_bytes_, keys_.arrivals(), activity_, clock_.now(),
             keys_.ended()};
 }
 
@@ -247,7 +232,7 @@ void computer::take_outside_keys() {
 // Keys from the terminal or standard input, as far as they have come.
 void computer::read_keys() {
     if (term_.reads_keys()) {
-        term_.read_keys(keys_);
+        if (!terminal_hung_up_) term_.read_keys(keys_);
         return;
     }
     if (!cfg.keys_from_stdin || stdin_ended_) return;
@@ -263,16 +248,15 @@ void computer::read_keys() {
 }
 
 int computer::key_descriptor() const {
-    if (term_.reads_keys()) return term_.input_descriptor();
+    if (term_.reads_keys()) return terminal_hung_up_ ? -1 : term_.input_descriptor();
     return cfg.keys_from_stdin && !stdin_ended_ ? 0 : -1;
 }
 
 void computer::watch(bool keys, int child_fd) {
     for (int i = 0; i < 2; ++i) {
-        auto& c = com_[i];
-        if (c.watched >= 0 && !c.uart.wants_input()) {
-            waiter_.forget(c.watched);
-            c.watched = -1;
+        if (watched_com_[i] >= 0 && !com_[i].wants_input()) {
+            waiter_.forget(watched_com_[i]);
+            watched_com_[i] = -1;
         }
     }
     const int key_fd = keys ? key_descriptor() : -1;
@@ -333,22 +317,22 @@ bool computer::wait_once(bool& stale) {
         case com1_tag:
         case com2_tag: {
             const int com = events[k].tag == com1_tag ? 0 : 1;
-            auto& c = com_[com];
             // Bytes for a handler gather; a polling program and a line that hung up are served at once.
-            if (!delivers_interrupts(com) || events[k].hung_up) {
-                pull(com);
-            } else {
-                if (!c.gathering) c.first_arrival = t;
-                c.gathering = true;
-                c.last_arrival = t;
-            }
+            if (!delivers_interrupts(com) || events[k].hung_up)
+                pull(com, t);
+            else
+                com_[com].arrived(t);
             break;
         }
         case keys_tag:
             keys_read_ = t;
             read_keys();
-            // A terminal that hung up gives no more keys.
-            if (term_.reads_keys() && events[k].hung_up) keys_.end();
+            // A terminal that hung up gives no more keys, and is not waited on
+            // again: it would end every wait at once.
+            if (term_.reads_keys() && events[k].hung_up) {
+                keys_.end();
+                terminal_hung_up_ = true;
+            }
             break;
         case child_tag: child_ended = true; break;
         }
@@ -457,20 +441,15 @@ void computer::console_write(uint8_t ch) {
 }
 
 void computer::print(uint8_t printer, uint8_t ch, uint8_t& status) {
-    constexpr uint8_t ready = 0x90, time_out = 0x01, io_error = 0x08;
-    if (printer != 0) {
-        status = time_out;
-        return;
-    }
-    if (cfg.lpt1.empty()) {
-        status = ready;
+    if (printer != 0 || cfg.lpt1.empty()) {
+        status = printer_status(printer);
         return;
     }
     if (printer_fd_ < 0 && !printer_failed_) {
         printer_fd_ = host::open_printer(cfg.lpt1);
         printer_failed_ = printer_fd_ < 0;
     }
-    status = printer_fd_ >= 0 && host::write_byte(printer_fd_, ch) ? ready : io_error;
+    status = printer_fd_ >= 0 && host::write_byte(printer_fd_, ch) ? printer_ready : printer_io_error;
 }
 
 int computer::run_child(const char* shell, const char* command) {
@@ -493,10 +472,10 @@ int computer::run_child(const char* shell, const char* command) {
 }
 
 void computer::critical_error() {
-    if (isr_t handler = vector_handler(0x24)) {
+    if (isr_t handler = vector_handler(critical_error_vector)) {
         REGS regs{};
-        regs.h.ah = 0x01;  // while writing
-        regs.x.di = 0x0A;  // write fault
+        regs.h.ah = critical_while_writing;
+        regs.x.di = critical_write_fault;
         handler(regs);
     }
 }

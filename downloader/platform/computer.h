@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com_port.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -21,10 +22,12 @@
 #include "platform/pic.h"
 #include "platform/terminal.h"
 #include "platform/ticks.h"
-#include "platform/uart.h"
 #include "platform/video.h"
 
 namespace pc::hw {
+
+// BIOS printer status (AH of interrupt 17h): not busy and selected, time-out, I/O error.
+constexpr uint8_t printer_ready = 0x90, printer_time_out = 0x01, printer_io_error = 0x08;
 
 class computer {
 public:
@@ -42,7 +45,6 @@ public:
     // drawn when due.
     void service_call(call kind);
     void set_interrupt_flag(bool on);
-    bool in_handler() const { return in_handler_; }
 
     uint8_t port_in(uint16_t port);
     void port_out(uint16_t port, uint8_t value);
@@ -69,12 +71,14 @@ public:
     void bell();
     void console_write(uint8_t ch);  // DOS console output of one character
     void print(uint8_t printer, uint8_t ch, uint8_t& status);
+    // Printer 0 is always there; there is no other.
+    static uint8_t printer_status(uint8_t printer) { return printer == 0 ? printer_ready : printer_time_out; }
 
     void advance_clock(long n);  // from any thread
     uint32_t tick_count() const { return clock_.now(); }
 
-    machine::line_settings serial_line(int com) const { return com_[com].uart.line(); }
-    unsigned long interrupts_delivered(int com) const { return com_[com].delivered; }
+    machine::line_settings serial_line(int com) const { return com_[com].line(); }
+    unsigned long interrupts_delivered(int com) const { return com_[com].delivered(); }
     unsigned long bells() const { return bells_; }
 
     const machine::settings cfg;
@@ -89,25 +93,16 @@ private:
         bool ended;
         bool operator==(const snapshot&) const = default;
     };
-    struct com_port {
-        uart8250 uart;
-        bool opened = false;
-        std::string fault;
-        unsigned long delivered = 0;
-        int watched = -1;  // the device's descriptor while the wait watches it
-        // Bytes that have arrived at the device and wait there, as in a FIFO,
-        // until the line has been quiet for a little more than a character
-        // time or they have gathered for eight.
-        bool gathering = false;
-        time_point first_arrival{}, last_arrival{};
-    };
     // Tags of the wait's descriptors.
     enum tag { wake_tag, com1_tag, com2_tag, keys_tag, child_tag };
 
     snapshot now() const;
+    // The COM port (0, 1) whose UART an I/O port belongs to, or -1.
+    int com_at(uint16_t port) const;
+    // Gives the port its device on first use.
     void open_com(int com);
     // Moves what the device of `com` holds into its UART.
-    void pull(int com);
+    void pull(int com, time_point t);
     // Bytes from the devices with input waiting (a look that does not wait),
     // then the interrupts that can be delivered.
     void look_at_devices(time_point t);
@@ -115,9 +110,10 @@ private:
     void release_gathered(time_point t);
     // When the next gathered bytes go, if any gather.
     std::optional<time_point> next_release() const;
-    static time_point release_time(const com_port& c);
     bool delivers_interrupts(int com) const;
     void run_handlers();
+    // The interrupt request lines the UARTs raise, by IRQ bit.
+    uint8_t raised_lines() const;
     int next_irq() const;
     void take_outside_keys();
     void read_keys();
@@ -136,7 +132,11 @@ private:
     void report_screen();
 
     pic8259 pic_;
-    com_port com_[2];
+    // COM1 and COM2 as on a PC: UART base port and interrupt line.
+    static constexpr uint16_t com1_base = 0x3F8, com2_base = 0x2F8;
+    static constexpr int com1_irq = 4, com2_irq = 3;
+    com_port com_[2]{{com1_base, com1_irq}, {com2_base, com2_irq}};
+    int watched_com_[2] = {-1, -1};  // a device's descriptor while the wait watches it
     keyboard keys_;
     bool iflag_ = true;
     bool in_handler_ = false;
@@ -158,6 +158,7 @@ private:
     static constexpr std::chrono::milliseconds device_look_interval{1};
     time_point keys_read_{}, devices_looked_{};
     bool stdin_ended_ = false;
+    bool terminal_hung_up_ = false;  // the terminal keys came from has hung up
     int printer_fd_ = -1;
     bool printer_failed_ = false;
     unsigned long bells_ = 0;

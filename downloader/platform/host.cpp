@@ -181,7 +181,6 @@ int read_input(uint8_t* into, size_t room) {
     return int(n);
 }
 
-bool input_is_terminal() { return isatty(STDIN_FILENO); }
 bool output_is_terminal() { return isatty(STDOUT_FILENO); }
 
 bool controlling_terminal() {

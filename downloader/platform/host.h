@@ -72,7 +72,6 @@ void close_file(int fd);
 // Standard input as plain bytes: how many were read, 0 at its end, -1 when
 // none waits now.
 int read_input(uint8_t* into, size_t room);
-bool input_is_terminal();
 bool output_is_terminal();
 bool controlling_terminal();  // /dev/tty can be opened
 // A line on standard error.

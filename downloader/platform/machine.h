@@ -33,7 +33,9 @@ public:
 };
 
 struct settings {
-    std::string com[2];   // serial devices behind COM1, COM2 (QV_COM1, QV_COM2; /dev/ttyS0, /dev/ttyS1)
+    std::string com[2];   // serial devices behind COM1, COM2 (see port_settings.h)
+    std::string com_origin[2];  // where each was set, for messages: "variable QV_COM1", "FILE:LINE", "default"
+    std::string ports_error;    // the port settings could not be read: every COM port reports this
     std::string lpt1;     // file or device behind printer 0 (QV_LPT1); empty: output is dropped
     bool terminal = false;  // draw on the terminal and read its keys (default: standard
                             // output or the controlling terminal is one)
@@ -47,7 +49,8 @@ struct settings {
     serial_calls* serial_os = nullptr;    // nullptr: the OS's own
 };
 
-// The settings a program starts with: taken from the environment.
+// The settings a program starts with: taken from the environment and the
+// port settings files.
 settings from_environment();
 
 // Sets up the machine for its next boot. A machine that is running is shut down first.

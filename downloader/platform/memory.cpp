@@ -19,8 +19,6 @@ void poke16(uint32_t a, uint16_t v) {
     ram[(a + 1) % memory_size] = uint8_t(v >> 8);
 }
 
-uint32_t peek32(uint32_t a) { return peek16(a) | uint32_t(peek16(a + 2)) << 16; }
-
 void poke32(uint32_t a, uint32_t v) {
     poke16(a, uint16_t(v));
     poke16(a + 2, uint16_t(v >> 16));

@@ -27,7 +27,6 @@ constexpr uint32_t ticks = 0x46C;         // 32-bit tick count
 
 uint16_t peek16(uint32_t address);
 void poke16(uint32_t address, uint16_t value);
-uint32_t peek32(uint32_t address);
 void poke32(uint32_t address, uint32_t value);
 
 // Everything back to zero.

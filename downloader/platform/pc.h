@@ -80,8 +80,10 @@ void (*signal(int sig, void (*action)(int)))(int);
 char* getcwd(char* buf, int size);  // the current directory; nullptr when it does not fit or is unknown
 [[noreturn]] void exit(int status);  // flushes and closes the streams, hands the terminal back
 
-// A COM port whose device could not be opened: the reason, naming the device
-// and what to do; nullptr while the port works. `com` is 0 for COM1, 1 for COM2.
+// A COM port whose device could not be opened: the reason, naming the device,
+// the port and where its device was set, and what to do; or why the port
+// settings could not be read. nullptr while the port works. `com` is 0 for
+// COM1, 1 for COM2.
 // Asking opens the device if its UART has not been used yet.
 const char* serial_fault(int com);
 

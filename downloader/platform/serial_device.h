@@ -7,6 +7,9 @@
 
 namespace pc::hw {
 
+// Modem status register bits: clear to send, data set ready, ring indicator, data carrier detect.
+constexpr uint8_t msr_cts = 0x10, msr_dsr = 0x20, msr_ri = 0x40, msr_dcd = 0x80;
+
 class serial_device {
 public:
     virtual ~serial_device() = default;
@@ -14,10 +17,10 @@ public:
     virtual int descriptor() const = 0;
     // Sends one byte; false when the line cannot take it now.
     virtual bool send(uint8_t byte) = 0;
-    // Speed from the divisor (115200 / divisor), data bits, parity, stop bits from the LCR.
+    // Speed from the divisor (divisor_1_baud / divisor), data bits, parity, stop bits from the LCR.
     virtual void apply(unsigned divisor, uint8_t lcr) = 0;
     virtual void set_modem_lines(bool dtr, bool rts) = 0;
-    // Modem status register bits 4-7 (CTS, DSR, RI, DCD).
+    // The modem status register's line bits (msr_cts, msr_dsr, msr_ri, msr_dcd).
     virtual uint8_t modem_status() = 0;
     // Takes up to `room` received bytes: how many, 0 when none waits, -1 when the line is gone.
     virtual int receive(uint8_t* into, int room) = 0;
@@ -28,6 +31,9 @@ public:
     // call that failed), or nullptr.
     virtual const char* fault() const { return nullptr; }
 };
+
+// The speed at divisor 1: the 8250's 1.8432 MHz clock over 16.
+constexpr long divisor_1_baud = 115200;
 
 // The line settings an LCR value and a divisor stand for.
 machine::line_settings decode_line(unsigned divisor, uint8_t lcr);

@@ -18,6 +18,7 @@
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/pc.h"
+#include "platform/port_settings.h"
 #include "platform/termios_device.h"
 #include "platform/text_stream.h"
 
@@ -65,13 +66,42 @@ namespace {
 
 constexpr uint16_t carry_flag = 0x0001, zero_flag = 0x0040;
 
-// DOS error codes for a failed directory call.
+// Software interrupts, and the functions (AH) of each that the machine serves.
+constexpr int video_interrupt = 0x10, keyboard_interrupt = 0x16, printer_interrupt = 0x17, time_interrupt = 0x1A,
+              dos_interrupt = 0x21;
+enum class video_function : uint8_t {
+    set_shape = 0x01,
+    set_cursor = 0x02,
+    read_cursor = 0x03,
+    scroll_up = 0x06,
+    scroll_down = 0x07,
+    write_character = 0x0A,
+    teletype = 0x0E,
+    read_mode = 0x0F,
+};
+enum class keyboard_function : uint8_t { read_key = 0x00, key_status = 0x01 };
+enum class printer_function : uint8_t { print_character = 0x00 };
+enum class time_function : uint8_t { read_ticks = 0x00 };
+enum class dos_function : uint8_t {
+    input_status = 0x0B,
+    set_vector = 0x25,
+    get_date = 0x2A,
+    get_vector = 0x35,
+    make_directory = 0x39,
+    change_directory = 0x3B,
+};
+// DOS 0Bh: AL while a key waits, and while none does.
+constexpr uint8_t key_waiting = 0xFF, no_key = 0x00;
+// DOS error codes.
+constexpr uint16_t invalid_function = 1, path_not_found = 3, access_denied = 5;
+
+// The DOS error for a failed directory call.
 uint16_t dos_error(int err) {
     switch (err) {
     case ENOENT:
     case ENOTDIR:
-    case ENAMETOOLONG: return 3;  // path not found
-    default: return 5;            // access denied
+    case ENAMETOOLONG: return path_not_found;
+    default: return access_denied;
     }
 }
 
@@ -85,10 +115,11 @@ const char* dos_path(const SREGS* segs, uint16_t dx) {
 }
 
 void video_service(hw::computer& c, REGS& r) {
-    switch (r.h.ah) {
-    case 0x01: c.vid.set_shape(r.x.cx); break;
-    case 0x02: c.vid.set_cursor(r.h.dh, r.h.dl); break;
-    case 0x03: {
+    using enum video_function;
+    switch (video_function(r.h.ah)) {
+    case set_shape: c.vid.set_shape(r.x.cx); break;
+    case set_cursor: c.vid.set_cursor(r.h.dh, r.h.dl); break;
+    case read_cursor: {
         int row, column;
         c.vid.cursor(row, column);
         r.h.dh = uint8_t(row);
@@ -96,15 +127,15 @@ void video_service(hw::computer& c, REGS& r) {
         r.x.cx = c.vid.shape();
         break;
     }
-    case 0x06:
-    case 0x07:
-        c.vid.scroll(r.h.ah == 0x06, r.h.ch, r.h.cl, r.h.dh, r.h.dl, r.h.al, r.h.bh);
+    case scroll_up:
+    case scroll_down:
+        c.vid.scroll(video_function(r.h.ah) == scroll_up, r.h.ch, r.h.cl, r.h.dh, r.h.dl, r.h.al, r.h.bh);
         break;
-    case 0x0A: c.vid.write_at_cursor(r.h.al, r.x.cx); break;
-    case 0x0E:
+    case write_character: c.vid.write_at_cursor(r.h.al, r.x.cx); break;
+    case teletype:
         if (c.vid.teletype(r.h.al)) c.bell();
         break;
-    case 0x0F:
+    case read_mode:
         r.h.al = hw::memory()[hw::bda::video_mode];
         r.h.ah = hw::text_columns;
         r.h.bh = 0;
@@ -115,9 +146,9 @@ void video_service(hw::computer& c, REGS& r) {
 
 void keyboard_service(hw::computer& c, REGS& r) {
     hw::pc_key k{};
-    switch (r.h.ah) {
-    case 0x00: k = c.wait_key(); break;
-    case 0x01:
+    switch (keyboard_function(r.h.ah)) {
+    case keyboard_function::read_key: k = c.wait_key(); break;
+    case keyboard_function::key_status:
         if (!c.key_poll(true)) {
             r.x.flags |= zero_flag;
             return;
@@ -137,17 +168,17 @@ void dos_service(hw::computer& c, REGS& r, SREGS* segs) {
         r.x.cflag = 1;
         r.x.flags |= carry_flag;
     };
-    switch (r.h.ah) {
-    case 0x0B: r.h.al = c.key_poll(true) ? 0xFF : 0x00; break;
-    case 0x25:
-        hw::poke16(uint32_t(r.h.al) * 4, r.x.dx);
-        hw::poke16(uint32_t(r.h.al) * 4 + 2, segs ? segs->ds : 0);
+    using enum dos_function;
+    switch (dos_function(r.h.ah)) {
+    case input_status: r.h.al = c.key_poll(true) ? key_waiting : no_key; break;
+    case set_vector: hw::set_vector(r.h.al, {segs ? segs->ds : uint16_t(0), r.x.dx}); break;
+    case get_vector: {
+        const hw::far_address a = hw::vector(r.h.al);
+        r.x.bx = a.off;
+        if (segs) segs->es = a.seg;
         break;
-    case 0x35:
-        r.x.bx = hw::peek16(uint32_t(r.h.al) * 4);
-        if (segs) segs->es = hw::peek16(uint32_t(r.h.al) * 4 + 2);
-        break;
-    case 0x2A: {
+    }
+    case get_date: {
         std::time_t t = std::time(nullptr);
         std::tm local{};
         localtime_r(&t, &local);
@@ -157,14 +188,14 @@ void dos_service(hw::computer& c, REGS& r, SREGS* segs) {
         r.h.al = uint8_t(local.tm_wday);
         break;
     }
-    case 0x39:
+    case make_directory:
         if (int err = hw::host::make_directory(dos_path(segs, r.x.dx))) fail(err);
         break;
-    case 0x3B:
+    case change_directory:
         if (int err = hw::host::change_directory(dos_path(segs, r.x.dx))) fail(err);
         break;
     default:
-        r.x.ax = 1;  // invalid function
+        r.x.ax = invalid_function;
         r.x.cflag = 1;
         r.x.flags |= carry_flag;
         break;
@@ -173,8 +204,12 @@ void dos_service(hw::computer& c, REGS& r, SREGS* segs) {
 
 // Services that only look, and so let a polling loop idle.
 hw::computer::call kind_of_service(int intno, uint8_t ah) {
-    bool looks = (intno == 0x10 && (ah == 0x03 || ah == 0x0F)) || (intno == 0x16 && ah == 0x01) ||
-                 (intno == 0x1A && ah == 0x00) || (intno == 0x21 && ah == 0x0B);
+    const bool looks =
+        (intno == video_interrupt &&
+         (video_function(ah) == video_function::read_cursor || video_function(ah) == video_function::read_mode)) ||
+        (intno == keyboard_interrupt && keyboard_function(ah) == keyboard_function::key_status) ||
+        (intno == time_interrupt && time_function(ah) == time_function::read_ticks) ||
+        (intno == dos_interrupt && dos_function(ah) == dos_function::input_status);
     return looks ? hw::computer::call::looks : hw::computer::call::acts;
 }
 
@@ -199,25 +234,26 @@ int int86x(int intno, REGS* in, REGS* out, SREGS* segs) {
     r.x.cflag = 0;
     r.x.flags &= uint16_t(~carry_flag);
     switch (intno) {
-    case 0x10: video_service(c, r); break;
-    case 0x16: keyboard_service(c, r); break;
-    case 0x17: {
+    case video_interrupt: video_service(c, r); break;
+    case keyboard_interrupt: keyboard_service(c, r); break;
+    case printer_interrupt: {
         uint8_t status = 0;
-        if (r.h.ah == 0x00) c.print(uint8_t(r.x.dx), r.h.al, status);
-        else if (r.x.dx == 0) status = 0x90;
-        else status = 0x01;
+        if (printer_function(r.h.ah) == printer_function::print_character)
+            c.print(uint8_t(r.x.dx), r.h.al, status);
+        else
+            status = hw::computer::printer_status(uint8_t(r.x.dx));
         r.h.ah = status;
         break;
     }
-    case 0x1A:
-        if (r.h.ah == 0x00) {
+    case time_interrupt:
+        if (time_function(r.h.ah) == time_function::read_ticks) {
             uint32_t t = c.tick_count();
             r.x.cx = uint16_t(t >> 16);
             r.x.dx = uint16_t(t);
             r.h.al = 0;
         }
         break;
-    case 0x21: dos_service(c, r, segs); break;
+    case dos_interrupt: dos_service(c, r, segs); break;
     default: break;
     }
     *out = r;
@@ -322,7 +358,7 @@ int system(const char* command) {
     c.service_call(hw::computer::call::acts);
     if (!command) return 1;
     if (is_cls(command)) {
-        c.vid.clear(0x07);
+        c.vid.clear(hw::normal_attribute);
         c.vid.set_cursor(0, 0);
         return 0;
     }
@@ -359,8 +395,12 @@ settings from_environment() {
         return std::string(v ? v : fallback);
     };
     settings s;
-    s.com[0] = env("QV_COM1", "/dev/ttyS0");
-    s.com[1] = env("QV_COM2", "/dev/ttyS1");
+    const hw::port_settings ports = hw::choose_ports([](const char* name) { return std::getenv(name); });
+    for (int com = 0; com < 2; ++com) {
+        s.com[com] = ports.com[com].device;
+        s.com_origin[com] = ports.com[com].origin;
+    }
+    s.ports_error = ports.error;
     s.lpt1 = env("QV_LPT1", "");
     s.terminal = hw::host::output_is_terminal() || hw::host::controlling_terminal();
     s.screen_to_stderr = true;

@@ -49,16 +49,35 @@ void write_text(int fd, const std::string& text) {
     (void)ignored;
 }
 
-// Asks the terminal to become 80 by 25 (CSI 8;25;80 t: VTE-based terminals
-// honour it, xterm where its window operations are allowed) and waits a
-// little for it; whether it is big enough now.
-bool ask_for_80_by_25(int fd, int& rows, int& columns) {
-    write_text(fd, "\033[8;25;80t");
-    for (int i = 0; i < 25; ++i) {
-        usleep(20000);
-        if (window_size(fd, rows, columns) && rows >= text_rows && columns >= text_columns) return true;
+// How long a terminal that reports no size yet (0 by 0, as one still opening
+// its window does) is given to get one, and one asked to grow is given to do it.
+constexpr auto size_wait = std::chrono::milliseconds(2000);
+constexpr auto grow_wait = std::chrono::milliseconds(500);
+
+constexpr const char* start_up_advice = "Enlarge the window to 80 columns by 25 rows to go on, or press a key to end.";
+constexpr const char* running_advice =
+    "The program goes on; enlarge the window to 80 columns by 25 rows to see its screen.";
+
+std::string size_line(int rows, int columns) {
+    return "The screen must be at least 80 columns by 25 rows; this terminal has " + std::to_string(columns) +
+           " columns by " + std::to_string(rows) + " rows.";
+}
+
+// `text` in rows of at most `width` characters, broken at blanks where it can be.
+std::vector<std::string> wrapped(const std::string& text, int width) {
+    std::vector<std::string> rows;
+    size_t at = 0;
+    while (at < text.size() && width > 0) {
+        size_t n = std::min(text.size() - at, size_t(width));
+        if (at + n < text.size()) {
+            const size_t blank = text.rfind(' ', at + n);
+            if (blank != std::string::npos && blank > at) n = blank - at;
+        }
+        rows.push_back(text.substr(at, n));
+        at += n;
+        while (at < text.size() && text[at] == ' ') ++at;
     }
-    return false;
+    return rows;
 }
 
 void append_capability(const char* name) {
@@ -90,14 +109,42 @@ terminal::state terminal::start() {
         tty_fd = fd;
         keys_from_terminal_ = true;
     }
-    int rows = text_rows, columns = text_columns;
-    if (window_size(tty_fd, rows, columns) && (rows < text_rows || columns < text_columns) &&
-        !ask_for_80_by_25(tty_fd, rows, columns)) {
-        small_rows_ = rows;
-        small_columns_ = columns;
+    rows_ = columns_ = 0;
+    const bool sized = window_size(tty_fd, rows_, columns_) || wait_for_window(size_wait, false);
+    bool small = sized && !fits();
+    if (small) {
+        // CSI 8;25;80 t: VTE-based terminals honour it, xterm where its window operations are allowed.
+        write_text(tty_fd, "\033[8;25;80t");
+        small = !wait_for_window(grow_wait, true);
+    }
+    // Without the terminal's keys nobody could end the wait.
+    if (small && !keys_from_terminal_) return state_ = state::too_small;
+    if (!take_over()) {
+        stop_streams();
+        return state_ = state::none;
+    }
+    if (small && !wait_for_room()) {
+        give_back();
         return state_ = state::too_small;
     }
+    return state_;
+}
 
+bool terminal::fits() const { return rows_ >= text_rows && columns_ >= text_columns; }
+
+bool terminal::wait_for_window(std::chrono::milliseconds limit, bool to_fit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    pollfd resized{host::wake_descriptor(), POLLIN, 0};
+    for (;;) {
+        if (window_size(tty_fd, rows_, columns_) && (!to_fit || fits())) return true;
+        const auto left = until - std::chrono::steady_clock::now();
+        if (left <= std::chrono::nanoseconds(0)) return false;
+        host::wait(&resized, 1, left);
+        host::take_wakes();
+    }
+}
+
+bool terminal::take_over() {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");  // numbers print as DOS prints them
     tcgetattr(tty_fd, &saved_tty);
@@ -115,8 +162,7 @@ terminal::state terminal::start() {
     screen = newterm(const_cast<char*>(type), out, in);
     if (!screen) {
         host::report_error("no terminal description to draw with; the screen is not shown");
-        stop_streams();
-        return state_ = state::none;
+        return false;
     }
     leave_sequence[0] = 0;
     append_capability("sgr0");
@@ -131,7 +177,47 @@ terminal::state terminal::start() {
     set_escdelay(25);
     set_colours();
     shown_.clear();
-    return state_ = state::drawing;
+    cramped_ = columns_ > 0 && !fits();
+    cramped_shown_ = false;
+    state_ = state::drawing;
+    return true;
+}
+
+void terminal::give_back() {
+    endwin();
+    taken = false;
+    delscreen(screen);
+    screen = nullptr;
+    cramped_ = false;
+}
+
+bool terminal::wait_for_room() {
+    const int keys = screen_in ? fileno(screen_in) : STDIN_FILENO;
+    pollfd fds[2] = {{keys, POLLIN, 0}, {host::wake_descriptor(), POLLIN, 0}};
+    show_too_small(start_up_advice);
+    for (;;) {
+        host::wait(fds, 2, std::chrono::nanoseconds(-1));
+        if (fds[1].revents && host::take_wakes()) {
+            resize();
+            if (!cramped_) return true;
+            show_too_small(start_up_advice);
+        }
+        if (fds[0].revents & POLLIN)
+            for (int c; (c = wgetch(stdscr)) != ERR;)
+                if (c != KEY_RESIZE) return false;
+        if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return false;
+    }
+}
+
+void terminal::show_too_small(const char* advice) {
+    std::vector<std::string> lines = wrapped(size_line(rows_, columns_), columns_);
+    lines.emplace_back();
+    for (std::string& line : wrapped(advice, columns_)) lines.push_back(std::move(line));
+    erase();
+    attrset(A_NORMAL);
+    for (int row = 0; row < rows_ && row < int(lines.size()); ++row) mvaddstr(row, 0, lines[size_t(row)].c_str());
+    curs_set(0);
+    refresh();
 }
 
 void terminal::set_colours() {
@@ -142,10 +228,10 @@ void terminal::set_colours() {
     for (int bg = 0; bg < 8; ++bg) {
         for (int fg = 0; fg < (full_colour_ ? 16 : 8); ++fg) {
             bool bold;
-            int pair = colour_pair(uint8_t(bg << 4 | fg), bold);
+            int pair = colour_pair(uint8_t(bg << attribute_background_shift | fg), bold);
             if (pair == 0 || pair >= COLOR_PAIRS) continue;
-            short f = curses_colour(fg & 7);
-            if (fg & 8) f = short(f + 8);
+            short f = curses_colour(fg & ~attribute_bright);
+            if (fg & attribute_bright) f = short(f + 8);
             init_pair(short(pair), f, curses_colour(bg));
         }
     }
@@ -153,11 +239,11 @@ void terminal::set_colours() {
 
 // The pair for an attribute, so that light grey on black is pair 0.
 int terminal::colour_pair(uint8_t attribute, bool& bold) const {
-    int fg = attribute & 0x0F, bg = attribute >> 4 & 7;
-    bold = !full_colour_ && (fg & 8);
+    int fg = attribute & attribute_foreground, bg = (attribute & attribute_background) >> attribute_background_shift;
+    bold = !full_colour_ && (fg & attribute_bright);
     if (!colours_) return 0;
-    if (full_colour_) return (bg * 16 + fg) ^ 7;
-    return (bg * 8 + (fg & 7)) ^ 7;
+    if (full_colour_) return (bg * 16 + fg) ^ normal_attribute;
+    return (bg * 8 + (fg & ~attribute_bright)) ^ normal_attribute;
 }
 
 bool terminal::draw_due(std::chrono::steady_clock::time_point now) const { return now - last_draw_ >= draw_interval; }
@@ -168,6 +254,7 @@ std::chrono::nanoseconds terminal::until_due(std::chrono::steady_clock::time_poi
 
 bool terminal::stale(const unsigned char* page, int row, int column, uint16_t shape) const {
     if (state_ != state::drawing) return false;
+    if (cramped_) return !cramped_shown_;
     bool same_page = shown_.size() == size_t(page_bytes) && std::memcmp(shown_.data(), page, page_bytes) == 0;
     return !(same_page && row == shown_row_ && column == shown_column_ && shape == shown_shape_);
 }
@@ -175,14 +262,19 @@ bool terminal::stale(const unsigned char* page, int row, int column, uint16_t sh
 void terminal::draw(const unsigned char* page, int row, int column, uint16_t shape) {
     if (!stale(page, row, column, shape)) return;
     last_draw_ = std::chrono::steady_clock::now();
+    if (cramped_) {
+        show_too_small(running_advice);
+        cramped_shown_ = true;
+        return;
+    }
 
     for (int cell = 0; cell < text_rows * text_columns; ++cell) {
         const unsigned char* c = page + cell * 2;
         if (shown_.size() == size_t(page_bytes) && !std::memcmp(&shown_[cell * 2], c, 2)) continue;
         bool bold;
         int pair = colour_pair(c[1], bold);
-        attr_t a = (bold ? A_BOLD : 0) | ((c[1] & 0x80) ? A_BLINK : 0);
-        if (!colours_ && (c[1] & 0x70)) a |= A_REVERSE;
+        attr_t a = (bold ? A_BOLD : 0) | ((c[1] & attribute_blink) ? A_BLINK : 0);
+        if (!colours_ && (c[1] & attribute_background)) a |= A_REVERSE;
         wchar_t glyph[2] = {wchar_t(cp437_glyph(c[0])), 0};
         cchar_t cc;
         setcchar(&cc, glyph, a, short(pair), nullptr);
@@ -193,7 +285,7 @@ void terminal::draw(const unsigned char* page, int row, int column, uint16_t sha
     shown_column_ = column;
     shown_shape_ = shape;
 
-    bool hidden = shape & 0x2000;
+    bool hidden = shape & cursor_hidden;
     curs_set(hidden ? 0 : 1);
     if (row < text_rows && column < text_columns) move(row, column);
     refresh();
@@ -212,10 +304,13 @@ void terminal::read_keys(keyboard& into) {
 
 void terminal::resize() {
     if (state_ != state::drawing) return;
-    int rows, columns;
-    if (window_size(tty_fd, rows, columns)) resize_term(rows, columns);
+    if (window_size(tty_fd, rows_, columns_)) {
+        resize_term(rows_, columns_);
+        cramped_ = !fits();
+    }
     clearok(curscr, TRUE);
     shown_.clear();
+    cramped_shown_ = false;
 }
 
 int terminal::input_descriptor() const {
@@ -245,16 +340,8 @@ void terminal::resume() {
 }
 
 void terminal::stop() {
-    if (state_ == state::drawing) {
-        endwin();
-        taken = false;
-        delscreen(screen);
-        screen = nullptr;
-    }
-    if (state_ == state::too_small)
-        write_text(tty_fd, "The screen must be at least 80 columns by 25 rows; this terminal has " +
-                               std::to_string(small_columns_) + " columns by " + std::to_string(small_rows_) +
-                               " rows.\r\n");
+    if (state_ == state::drawing) give_back();
+    if (state_ == state::too_small) write_text(tty_fd, size_line(rows_, columns_) + "\r\n");
     stop_streams();
     state_ = state::none;
 }

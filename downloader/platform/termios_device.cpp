@@ -85,8 +85,8 @@ std::string reason(int err) {
     }
 }
 
-std::string call_fault(const std::string& path, const char* call, int err) {
-    return path + ": " + call + " failed: " + reason(err);
+std::string call_fault(const std::string& name, const char* call, int err) {
+    return name + ": " + call + " failed: " + reason(err);
 }
 
 // Whether the device's other end has gone: poll reports it hung up.
@@ -120,19 +120,19 @@ std::string describe(long baud, int data_bits, char parity, int stop_bits, bool 
 
 }  // namespace
 
-std::unique_ptr<termios_device> termios_device::open(const std::string& path, machine::serial_calls& os,
-                                                     std::string& fault) {
+std::unique_ptr<termios_device> termios_device::open(const std::string& path, const std::string& name,
+                                                     machine::serial_calls& os, std::string& fault) {
     if (path.empty()) {
         fault = "no serial device set; look at /dev/ttyS* and /dev/ttyUSB*";
         return nullptr;
     }
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        fault = call_fault(path, "open", errno);
+        fault = call_fault(name, "open", errno);
         return nullptr;
     }
     auto fail = [&](const char* call, int err) {
-        fault = call_fault(path, call, err);
+        fault = call_fault(name, call, err);
         ::close(fd);
         return nullptr;
     };
@@ -159,16 +159,16 @@ std::unique_ptr<termios_device> termios_device::open(const std::string& path, ma
     if ((back.c_lflag & (ICANON | ECHO | ISIG)) || !(back.c_cflag & CREAD) || back.c_cc[VMIN] != 0 ||
         (back.c_cflag & CRTSCTS) || (back.c_iflag & flow_control_in)) {
         os.set_settings(fd, original);
-        fault = path + ": tcsetattr: the device keeps echo or flow control on; is it a serial device?";
+        fault = name + ": tcsetattr: the device keeps echo or flow control on; is it a serial device?";
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<termios_device>(new termios_device(fd, path, os, original, take_slot(fd, original)));
+    return std::unique_ptr<termios_device>(new termios_device(fd, name, os, original, take_slot(fd, original)));
 }
 
-termios_device::termios_device(int fd, const std::string& path, machine::serial_calls& os, const termios& original,
+termios_device::termios_device(int fd, const std::string& name, machine::serial_calls& os, const termios& original,
                                int slot)
-    : fd_(fd), path_(path), os_(os), original_(original), slot_(slot) {}
+    : fd_(fd), name_(name), os_(os), original_(original), slot_(slot) {}
 
 termios_device::~termios_device() {
     if (slot_ >= 0) restore_slots[slot_].fd.store(-1);
@@ -194,9 +194,9 @@ void termios_device::failed(const char* call, int err) {
     // A line that went away fails whichever call comes first (a read that
     // finds nothing, a write, a flush with EIO): one message for all of them.
     if ((err == EIO || err == EPIPE) && hung_up(fd_))
-        failure_ = path_ + ": the line hung up; it went away (cable or adapter pulled?)";
+        failure_ = name_ + ": the line hung up; it went away (cable or adapter pulled?)";
     else
-        failure_ = call_fault(path_, call, err);
+        failure_ = call_fault(name_, call, err);
 }
 
 bool termios_device::send(uint8_t byte) {
@@ -241,7 +241,7 @@ void termios_device::apply(unsigned divisor, uint8_t lcr) {
         line_.stop_bits == want.stop_bits && !flow) {
         mismatch_.clear();
     } else {
-        mismatch_ = path_ + ": tcsetattr: the device did not take " +
+        mismatch_ = name_ + ": tcsetattr: the device did not take " +
                     describe(asked_baud, want.data_bits, want.parity, want.stop_bits, false) + "; it has " +
                     describe(line_.baud, line_.data_bits, line_.parity, line_.stop_bits, flow);
     }
@@ -265,8 +265,8 @@ uint8_t termios_device::modem_status() {
         if (errno != ENOTTY && errno != EINVAL) failed("TIOCMGET", errno);
         return 0;
     }
-    return uint8_t(((bits & TIOCM_CTS) ? 0x10 : 0) | ((bits & TIOCM_DSR) ? 0x20 : 0) |
-                   ((bits & TIOCM_RI) ? 0x40 : 0) | ((bits & TIOCM_CD) ? 0x80 : 0));
+    return uint8_t(((bits & TIOCM_CTS) ? msr_cts : 0) | ((bits & TIOCM_DSR) ? msr_dsr : 0) |
+                   ((bits & TIOCM_RI) ? msr_ri : 0) | ((bits & TIOCM_CD) ? msr_dcd : 0));
 }
 
 int termios_device::receive(uint8_t* into, int room) {

@@ -14,10 +14,11 @@ namespace pc::hw {
 class termios_device : public serial_device {
 public:
     // Opens the device for exclusive use in raw mode without flow control,
-    // setting it up through `os`. On failure: nullptr and `fault` says which
-    // device, which call failed and why, and what to do.
-    static std::unique_ptr<termios_device> open(const std::string& path, machine::serial_calls& os,
-                                                std::string& fault);
+    // setting it up through `os`. Its errors name it `name`. On failure:
+    // nullptr and `fault` says which device, which call failed and why, and
+    // what to do.
+    static std::unique_ptr<termios_device> open(const std::string& path, const std::string& name,
+                                                machine::serial_calls& os, std::string& fault);
     ~termios_device() override;  // the device gets its original settings back
 
     int descriptor() const override { return fd_; }
@@ -34,11 +35,11 @@ public:
     static void restore_all_now();
 
 private:
-    termios_device(int fd, const std::string& path, machine::serial_calls& os, const termios& original, int slot);
+    termios_device(int fd, const std::string& name, machine::serial_calls& os, const termios& original, int slot);
     void failed(const char* call, int err);
 
     int fd_;
-    std::string path_;
+    std::string name_;  // the device as its errors name it
     machine::serial_calls& os_;
     termios original_;
     int slot_;

@@ -7,9 +7,9 @@ namespace pc::hw {
 machine::line_settings decode_line(unsigned divisor, uint8_t lcr) {
     machine::line_settings s{};
     s.divisor = divisor;
-    s.baud = divisor ? 115200 / long(divisor) : 0;
+    s.baud = divisor ? divisor_1_baud / long(divisor) : 0;
     using u = uart8250;
-    s.data_bits = 5 + (lcr & u::LCR_WORD_LENGTH);
+    s.data_bits = u::FEWEST_DATA_BITS + (lcr & u::LCR_WORD_LENGTH);
     s.stop_bits = (lcr & u::LCR_TWO_STOP_BITS) ? 2 : 1;
     static const char parity[] = {'O', 'E', 'M', 'S'};
     s.parity = (lcr & u::LCR_PARITY) ? parity[(lcr & u::LCR_PARITY_KIND) >> u::LCR_PARITY_KIND_SHIFT] : 'N';
@@ -22,7 +22,7 @@ void uart8250::attach(std::unique_ptr<serial_device> device) {
 }
 
 uint8_t uart8250::read(int offset) {
-    if (!device_) return 0xFF;
+    if (!device_) return open_bus;
     bool dlab = lcr_ & LCR_DLAB;
     switch (offset) {
     case RBR_THR:
@@ -102,7 +102,7 @@ void uart8250::update_line(bool pulse) {
 
 std::chrono::nanoseconds uart8250::character_time() const {
     const unsigned divisor = unsigned(dlm_) << 8 | dll_;
-    return std::chrono::nanoseconds(int64_t(divisor ? divisor : 1) * 10 * 1'000'000'000 / 115200);
+    return std::chrono::nanoseconds(int64_t(divisor ? divisor : 1) * CHARACTER_BITS * 1'000'000'000 / divisor_1_baud);
 }
 
 size_t uart8250::pull() {

@@ -11,12 +11,17 @@
 
 namespace pc::hw {
 
+// What an I/O port reads with nothing behind it.
+constexpr uint8_t open_bus = 0xFF;
+
 class uart8250 {
 public:
     enum reg { RBR_THR = 0, IER = 1, IIR_FCR = 2, LCR = 3, MCR = 4, LSR = 5, MSR = 6, SCR = 7 };
     static constexpr uint8_t LCR_WORD_LENGTH = 0x03, LCR_TWO_STOP_BITS = 0x04, LCR_PARITY = 0x08,
                              LCR_PARITY_KIND = 0x30, LCR_DLAB = 0x80;
     static constexpr int LCR_PARITY_KIND_SHIFT = 4;
+    static constexpr int FEWEST_DATA_BITS = 5;  // word length 0
+    static constexpr int CHARACTER_BITS = 10;   // start bit, 8 data bits, stop bit
     static constexpr uint8_t IER_RECEIVED = 0x01, IER_ALL = 0x0F;
     static constexpr uint8_t IIR_NONE_PENDING = 0x01, IIR_RECEIVED = 0x04;
     static constexpr uint8_t MCR_DTR = 0x01, MCR_RTS = 0x02, MCR_OUT2 = 0x08, MCR_ALL = 0x1F;
@@ -39,7 +44,7 @@ public:
     // Moves received bytes from the device into the UART; how many. A device
     // whose line has gone (end of file, EIO) is not read again.
     size_t pull();
-    // The time of one character (10 bits) at the programmed speed.
+    // The time of one character (CHARACTER_BITS) at the programmed speed.
     std::chrono::nanoseconds character_time() const;
     // Whether the device should be waited on for received bytes.
     bool wants_input() const;

@@ -6,16 +6,29 @@
 
 namespace pc::hw {
 
-unsigned char* text_page(int mode) { return memory() + linear(mode == 7 ? 0xB000 : 0xB800, 0); }
+namespace {
+
+constexpr int monochrome_mode = 7;
+constexpr uint16_t monochrome_segment = 0xB000, colour_segment = 0xB800;
+// The cursor shape a mode set leaves: two lines at the foot of the cell.
+constexpr uint16_t monochrome_shape = 0x0B0C, colour_shape = 0x0607;
+// Control characters of teletype output.
+constexpr uint8_t bell = 0x07, backspace = 0x08, line_feed = 0x0A, carriage_return = 0x0D;
+
+}  // namespace
+
+unsigned char* text_page(int mode) {
+    return memory() + linear(mode == monochrome_mode ? monochrome_segment : colour_segment, 0);
+}
 
 void video::reset(int mode, bool mode_supported) {
     mode_ = mode;
     memory()[bda::video_mode] = uint8_t(mode_supported ? mode : 0);
     poke16(bda::columns, text_columns);
     memory()[bda::active_page] = 0;
-    clear(0x07);
+    clear(normal_attribute);
     set_cursor(0, 0);
-    set_shape(mode == 7 ? 0x0B0C : 0x0607);
+    set_shape(mode == monochrome_mode ? monochrome_shape : colour_shape);
 }
 
 void video::cursor(int& row, int& column) const {
@@ -37,12 +50,12 @@ bool video::teletype(uint8_t ch) {
     row = std::min(row, text_rows - 1);
     column = std::min(column, text_columns - 1);
     switch (ch) {
-    case 0x07: return true;
-    case 0x08:
+    case bell: return true;
+    case backspace:
         if (column > 0) --column;
         break;
-    case 0x0A: ++row; break;
-    case 0x0D: column = 0; break;
+    case line_feed: ++row; break;
+    case carriage_return: column = 0; break;
     default:
         page()[(row * text_columns + column) * 2] = ch;
         if (++column == text_columns) {

@@ -8,6 +8,15 @@ namespace pc::hw {
 constexpr int text_rows = 25, text_columns = 80;
 constexpr int page_bytes = text_rows * text_columns * 2;
 
+// An attribute byte: foreground colour (bit 3 bright), background colour, blink.
+constexpr uint8_t attribute_foreground = 0x0F, attribute_bright = 0x08, attribute_background = 0x70,
+                  attribute_blink = 0x80;
+constexpr int attribute_background_shift = 4;
+constexpr uint8_t normal_attribute = 0x07;  // light grey on black
+
+// Cursor shape: start line (high byte), end line (low byte); this bit hides the cursor.
+constexpr uint16_t cursor_hidden = 0x2000;
+
 // The page in memory for a video mode: B000h:0000 in mode 7, else B800h:0000.
 unsigned char* text_page(int mode);
 

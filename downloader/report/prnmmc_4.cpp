@@ -7,17 +7,17 @@
 
 namespace {
 
+// Trunk flags in BTPFBF.
+constexpr unsigned BTPFBF_TOLL_FREE = 0x0001, BTPFBF_FWD = 0x0002, BTPFBF_DTMF = 0x0004, BTPFBF_VOICE_MSG = 0x0008,
+                   BTPFBF_PBX = 0x0010, BTPFBF_1A2 = 0x0020, BTPFBF_ROP = 0x1000;
+
 // Trunk options shown in MMC40-44: BTPFBF bit and column.
 struct trunk_option {
     unsigned bit;
     int column;
 };
 constexpr trunk_option TRUNK_OPTIONS[] = {
-    {0x0020, 20},  // 1A2
-    {0x0002, 24},  // FWD
-    {0x1000, 28},  // ROP
-    {0x0001, 34},  // TOLL FREE
-    {0x0008, 44},  // VOICE MSG
+    {BTPFBF_1A2, 20}, {BTPFBF_FWD, 24}, {BTPFBF_ROP, 28}, {BTPFBF_TOLL_FREE, 34}, {BTPFBF_VOICE_MSG, 44},
 };
 
 constexpr int TRUNK_GROUP_COUNT = 11;
@@ -53,8 +53,8 @@ short mmc_42(short file_or_scr) {
         const btrkbk& trunk = BPORTB[p].BTRKBK;
         const unsigned flags = trunk.BTPFBF;
         mvtlno(static_cast<short>(p), line + 2);
-        put_text(line + 7, str_co_or_pbx[(flags & 0x0010) != 0]);
-        put_text(line + 13, str_trk_type[(flags & 0x0004) != 0]);
+        put_text(line + 7, str_co_or_pbx[(flags & BTPFBF_PBX) != 0]);
+        put_text(line + 13, str_trk_type[(flags & BTPFBF_DTMF) != 0]);
         for (const trunk_option& option : TRUNK_OPTIONS)
             put_text(line + option.column, str_on_or_off[(flags & option.bit) != 0]);
         mvtlno(trunk.DRNGTB, line + 53);

@@ -33,13 +33,6 @@ std::vector<pc_key> operator+(std::vector<pc_key> a, const std::vector<pc_key>& 
     return a;
 }
 
-pc::machine::settings console_settings(const std::string& lpt1) {
-    pc::machine::settings s = test_settings();
-    s.keys_from_stdin = false;
-    s.lpt1 = lpt1;
-    return s;
-}
-
 Console::Console(const pc::machine::settings& s) : settings_(s), machine_(s) {}
 
 void Console::reboot() {

@@ -26,12 +26,9 @@ pc_key key_of(char c);
 // The keys that type `text`.
 std::vector<pc_key> typed(const std::string& text);
 
-// Settings without terminal and standard input; `lpt1` behind printer 0.
-pc::machine::settings console_settings(const std::string& lpt1 = "");
-
 class Console : public ::testing::Test {
 protected:
-    explicit Console(const pc::machine::settings& s = console_settings());
+    explicit Console(const pc::machine::settings& s = test_settings());
     void SetUp() override;
     // A fresh machine with the same settings, set up again: keys can be scripted anew.
     void reboot();

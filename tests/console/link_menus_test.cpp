@@ -24,12 +24,7 @@ struct com1_line {
 
 class Answers : public com1_line, public Console {
 protected:
-    Answers() : Console(with_com1()) {}
-    pc::machine::settings with_com1() {
-        pc::machine::settings s = console_settings();
-        s.com[0] = com1.device();
-        return s;
-    }
+    Answers() : Console(test_settings(pc::machine::clock_mode::manual, com1.device())) {}
 };
 
 TEST_F(Answers, AckAndNakGoOutOnCom1WhateverPortIsBound) {

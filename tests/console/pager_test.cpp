@@ -27,7 +27,12 @@ struct work_dir {
 
 class Pager : public work_dir, public Console {
 protected:
-    Pager() : Console(console_settings(dir.file("lpt1"))) {}
+    Pager() : Console(printing_to(dir.file("lpt1"))) {}
+    static pc::machine::settings printing_to(const std::string& file) {
+        pc::machine::settings s = test_settings();
+        s.lpt1 = file;
+        return s;
+    }
 
     // "tmp.out" in DOS bytes: every line ended by CR LF.
     static void write_tmp_out(const std::vector<std::string>& lines) {

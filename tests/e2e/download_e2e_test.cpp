@@ -200,7 +200,10 @@ TEST_F(EndToEnd, ALineThatHangsUpEndsTheRunAtOnce) {
     EXPECT_EQ(run.status, 1);
     EXPECT_GE(requests, 40u);
     EXPECT_LT(requests, SMALL ? 156u : 291u);
-    EXPECT_NE(run.output.find(device + ": the line hung up;"), std::string::npos) << run.output;
+    EXPECT_NE(one_line(run.output).find(device + " (COM1, from variable QV_COM1): the line hung up; it went away "
+                                                 "(cable or adapter pulled?)"),
+              std::string::npos)
+        << run.output;
     EXPECT_EQ(read_file("report.txt"), "");
     EXPECT_EQ(read_file("tmp.hex"), "");
 }
@@ -218,7 +221,9 @@ TEST_F(EndToEnd, DeviceThatCannotBeOpened) {
     const auto run = run_program({"0", "report.txt"}, "/nonexistent/qv-com1");
     EXPECT_EQ(run.status, 1);
     // No terminal: the error rows reach standard error.
-    EXPECT_NE(run.output.find("/nonexistent/qv-com1: open failed: no such device"), std::string::npos) << run.output;
+    EXPECT_NE(one_line(run.output).find("/nonexistent/qv-com1 (COM1, from variable QV_COM1): open failed: no such device"),
+              std::string::npos)
+        << run.output;
     EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }

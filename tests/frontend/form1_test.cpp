@@ -21,7 +21,9 @@
 #include <QToolBar>
 
 #include <fcntl.h>
+#include <csignal>
 #include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -36,6 +38,11 @@
 
 namespace {
 const int Slots[PageCount] = {201, 201, 201, 201, 203, 201, 201, 101, 203};
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : "(cannot read)";
+}
 
 int LastFilled(const QStringList& lines) {
   int last = -1;
@@ -58,15 +65,22 @@ private slots:
   void closeEmptiesThePagesAndOpenFillsThemAgain();
   void refusesWhatIsNoReportFile_data();
   void refusesWhatIsNoReportFile();
-  void savesThePageShown();
+  void savesWhatOpenRead_data();
+  void savesWhatOpenRead();
+  void leavesTheFileAsItWasOnNo();
+  void savesAnEditOnItsPage();
   void reportsAFailedSave();
-  void savesInPlaceInAFolderThatTakesNoNewFile();
+  void keepsTheFileWhenAWriteFails();
+  void keepsTheFileInAFolderThatTakesNoNewFile();
   void printsAllNinePages();
   void clipboardCommandsActOnThePageShown();
   void fontGoesToEveryPage();
 
 private:
   void open(const QByteArray& bytes);
+  void openFile(const QString& path);
+  // Saves to the path; the overwrite question, if one comes, is answered Yes.
+  void save(const QString& path);
   QStringList page(int k) const { return LinesOf(*Form1->Pages()[k]); }
   QTemporaryDir dir_;
 };
@@ -76,14 +90,28 @@ void Form1Test::init() {
   StartUp();
 }
 
-void Form1Test::cleanup() { DestroyForms(); }
+void Form1Test::cleanup() {
+  DestroyForms();
+  QV_VERIFY_NO_UNEXPECTED_DIALOG();
+}
 
 void Form1Test::open(const QByteArray& bytes) {
   const QString path = dir_.filePath("report.txt");
   WriteTestFile(path, bytes);
+  openFile(path);
+}
+
+void Form1Test::openFile(const QString& path) {
   auto chosen = ChooseFile(path);
   Form1->Open1->trigger();
-  QVERIFY(*chosen);
+  QVERIFY(chosen->answered());
+}
+
+void Form1Test::save(const QString& path) {
+  auto chosen = ChooseFile(path);
+  auto replace = AnswerQuestion(QMessageBox::Yes);
+  Form1->Save1->trigger();
+  QVERIFY(chosen->answered());
 }
 
 void Form1Test::startsWithItsDefaults() {
@@ -231,8 +259,8 @@ void Form1Test::refusesWhatIsNoReportFile() {
   });
   Form1->Open1->trigger();
   if (sock >= 0) close(sock);
-  QVERIFY(*chosen);
-  QVERIFY(*told);
+  QVERIFY(chosen->answered());
+  QVERIFY(told->answered());
   QCOMPARE(caption, "QV");
   QVERIFY2(error.startsWith("Cannot ") && error.contains(path) && error.contains(reason),
            qPrintable(error));
@@ -243,40 +271,72 @@ void Form1Test::refusesWhatIsNoReportFile() {
   QVERIFY(page(2).first().startsWith("   MMC31:TRUNK USE"));
 }
 
-void Form1Test::savesThePageShown() {
-  open(ReportBytes(ReportLines()));
-  Form1->TabbedNotebook1->setCurrentIndex(4);
-  QTextCursor cursor(Form1->Memo4->document());
-  cursor.insertText("EDITED");
-  const QString path = dir_.filePath("page.txt");
-  auto chosen = ChooseFile(path);
-  Form1->Save1->trigger();
-  QVERIFY(*chosen);
+void Form1Test::savesWhatOpenRead_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::newRow("sample office") << TestData("downloaded_report.txt");
+  QTest::newRow("random image") << TestData("random_image_report.txt");
+  QTest::newRow("first section of 350 rows") << ReportBytes(ReportLines(350));
+  // A page's text would give a no-break space back as a blank.
+  QTest::newRow("LF alone, last line ended, no-break spaces")
+      << QByteArray("\nA\xc2\xa0" "B\n\n   MMC21:X\xc2\xa0\n   MMC31\n");
+  QTest::newRow("parts ending with empty lines, empty pages")
+      << QByteArray("   MMC21:X\r\n\r\n\r\n   MMC31\r\n   MMC40\r\n\r\n");
+}
 
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::ReadOnly));
-  const QByteArray saved = file.readAll();
-  QStringList lines = page(4);
-  QCOMPARE(lines.size(), Slots[4]);
-  QVERIFY(lines.last().isEmpty());
-  lines.removeLast();  // an empty last line is not written
-  QCOMPARE(saved, (lines.join("\r\n") + "\r\n").toLatin1());
-  QVERIFY(saved.startsWith("EDITED   MMC50:SYSTEM TIMER"));
+void Form1Test::savesWhatOpenRead() {
+  QFETCH(QByteArray, bytes);
+  const QString path = dir_.filePath("report.txt");
+  open(bytes);
+  Form1->TabbedNotebook1->setCurrentIndex(1);  // the page shown makes no difference
+  QString question;
+  auto chosen = ChooseFile(path);
+  auto replace = AnswerQuestion(QMessageBox::Yes, &question);
+  Form1->Save1->trigger();
+  QVERIFY(chosen->answered());
+  QVERIFY(replace->answered());
+  QVERIFY2(question.contains("already exists"), qPrintable(question));
+  QCOMPARE(FileBytes(path), bytes);
   QCOMPARE(Form1->windowTitle(), "Editor - " + path);
   QCOMPARE(Form1->SavedFileName, path);
-  QVERIFY(!Form1->Memo4->document()->isModified());
+}
 
-  // A last line with text is written too.
-  cursor.movePosition(QTextCursor::End);
-  cursor.insertText("THE LAST LINE");
-  chosen = ChooseFile(path);
+void Form1Test::leavesTheFileAsItWasOnNo() {
+  const QString path = dir_.filePath("report.txt");
+  const QByteArray bytes = TestData("downloaded_report.txt");
+  open(bytes);
+  QTextCursor(Form1->Memo2->document()).insertText("EDITED");
+  auto chosen = ChooseFile(path);
+  auto no = AnswerQuestion(QMessageBox::No);
+  // The save dialog stays for another name; the user gives up.
+  auto cancelled = AnswerModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
   Form1->Save1->trigger();
-  QVERIFY(*chosen);
-  file.close();  // the save put a new file in its place
-  QVERIFY(file.open(QIODevice::ReadOnly));
-  QCOMPARE(file.readAll(), (page(4).join("\r\n") + "\r\n").toLatin1());
-  QCOMPARE(page(4).size(), Slots[4]);
-  QCOMPARE(page(4).last(), "THE LAST LINE");
+  QVERIFY(chosen->answered());
+  QVERIFY(no->answered());
+  QVERIFY(cancelled->answered());
+  QCOMPARE(FileBytes(path), bytes);
+  QCOMPARE(Form1->windowTitle(), "VA-Roridu Database download program");
+  QVERIFY(Form1->SavedFileName.isEmpty());
+  QVERIFY(Form1->Memo2->document()->isModified());
+}
+
+void Form1Test::savesAnEditOnItsPage() {
+  open(ReportBytes(ReportLines()));
+  QTextCursor cursor(Form1->Memo4->document());  // page "MMC50-59"
+  cursor.movePosition(QTextCursor::Down, QTextCursor::MoveAnchor, 3);
+  cursor.insertText("EDITED ");
+  cursor.movePosition(QTextCursor::EndOfBlock);
+  cursor.insertText("\nA NEW LINE");
+  QList<QStringList> shown;
+  for (int k = 0; k < PageCount; ++k) shown << page(k);
+  QVERIFY(shown[4][3].startsWith("EDITED "));
+  QCOMPARE(shown[4][4], "A NEW LINE");
+
+  const QString path = dir_.filePath("edited.txt");  // a new file: no question
+  save(path);
+  for (const QPlainTextEdit* memo : Form1->Pages()) QVERIFY(!memo->document()->isModified());
+  Form1->Close1->trigger();
+  openFile(path);
+  for (int k = 0; k < PageCount; ++k) QCOMPARE(page(k), shown[k]);
 }
 
 void Form1Test::reportsAFailedSave() {
@@ -289,15 +349,55 @@ void Form1Test::reportsAFailedSave() {
     box->accept();
   });
   Form1->Save1->trigger();
-  QVERIFY(*chosen);
-  QVERIFY(*told);
+  QVERIFY(chosen->answered());
+  QVERIFY(told->answered());
   QCOMPARE(caption, "QV");
   QVERIFY2(error.startsWith("Cannot save " + path + ": "), qPrintable(error));
   QCOMPARE(Form1->windowTitle(), "VA-Roridu Database download program");
 }
 
-void Form1Test::savesInPlaceInAFolderThatTakesNoNewFile() {
-  // A file the user may write in a folder where the user may not make a file.
+void Form1Test::keepsTheFileWhenAWriteFails() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString path = dir.filePath("report.txt");
+  const QByteArray bytes = TestData("downloaded_report.txt");
+  WriteTestFile(path, bytes);
+  openFile(path);
+  QTextCursor(Form1->Memo1->document()).insertText("EDITED");
+
+  // A file may grow to 4 KB only, so the save fails halfway, as on a full disk.
+  struct sigaction ignore {}, oldAction;
+  ignore.sa_handler = SIG_IGN;
+  rlimit oldLimit;
+  QCOMPARE(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+  rlimit limit = oldLimit;
+  limit.rlim_cur = 4096;
+  QString error;
+  auto replace = AnswerQuestion(QMessageBox::Yes);
+  auto failed = AnswerModal<QMessageBox>([&](QMessageBox* box) {
+    error = box->text();
+    box->accept();
+  });
+  auto chosen = ChooseFile(path);
+  sigaction(SIGXFSZ, &ignore, &oldAction);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  Form1->Save1->trigger();
+  setrlimit(RLIMIT_FSIZE, &oldLimit);
+  sigaction(SIGXFSZ, &oldAction, nullptr);
+  QVERIFY(chosen->answered());
+  QVERIFY(replace->answered());
+  QVERIFY(failed->answered());
+  QVERIFY2(error.startsWith("Cannot save " + path + ": ") &&
+               error.endsWith(". The file on disk is as it was."),
+           qPrintable(error));
+  QCOMPARE(FileBytes(path), bytes);
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.txt"});
+  QCOMPARE(Form1->windowTitle(), "VA-Roridu Database download program");
+}
+
+void Form1Test::keepsTheFileInAFolderThatTakesNoNewFile() {
+  // A file the user may write in a folder where the user may not make a file: the new text
+  // cannot be put beside it, and writing it in place could leave half of each.
   const QString folder = dir_.filePath("locked");
   const QString path = folder + "/page.txt";
   QVERIFY(QDir().mkdir(folder));
@@ -312,14 +412,15 @@ void Form1Test::savesInPlaceInAFolderThatTakesNoNewFile() {
   const bool folder_writable =
       faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) == 0;
   QString reason;
-  const bool written = !folder_writable && WriteTextLines(path, {"first", "THE LAST LINE"}, reason);
+  const bool written = !folder_writable && WriteReportFile(path, "new text", reason);
   if (root) setfsuid(0);
   chmod(QFile::encodeName(folder).constData(), 0755);
   QVERIFY2(!folder_writable, "the folder must refuse new files");
-  QVERIFY2(written, qPrintable(reason));
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::ReadOnly));
-  QCOMPARE(file.readAll(), "first\r\nTHE LAST LINE\r\n");
+  QVERIFY(!written);
+  QVERIFY2(reason.startsWith("Cannot save " + path + ": ") &&
+               reason.endsWith(". The file on disk is as it was."),
+           qPrintable(reason));
+  QCOMPARE(FileBytes(path), "old text\r\n");
 }
 
 void Form1Test::printsAllNinePages() {
@@ -338,7 +439,7 @@ void Form1Test::printsAllNinePages() {
     dialog->accept();
   });
   Form1->Print1->trigger();
-  QVERIFY(*printed);
+  QVERIFY(printed->answered());
 
   QProcess convert;
   convert.start(pdftotext, {"-layout", pdf, "-"});
@@ -394,7 +495,7 @@ void Form1Test::fontGoesToEveryPage() {
     dialog->accept();
   });
   Form1->Font1->trigger();
-  QVERIFY(*answered);
+  QVERIFY(answered->answered());
   QCOMPARE(startedFrom.family(), QApplication::font().family());  // not the pages' font
   QVERIFY(startedFrom.family() != Form1->Memo0->font().family());
   for (const QPlainTextEdit* page : Form1->Pages()) {
@@ -407,7 +508,7 @@ void Form1Test::fontGoesToEveryPage() {
     dialog->reject();
   });
   Form1->Font1->trigger();
-  QVERIFY(*answered);
+  QVERIFY(answered->answered());
   QCOMPARE(startedFrom.family(), chosen.family());  // the font it last returned
   QCOMPARE(Form1->Memo3->font().pointSize(), 17);
 }

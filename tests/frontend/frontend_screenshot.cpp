@@ -32,7 +32,7 @@ int main(int argc, char* argv[]) {
   }
   auto chosen = ChooseFile(QFileInfo(report).absoluteFilePath());
   Form1->Open1->trigger();
-  if (!*chosen) {
+  if (!chosen->answered()) {
     std::fprintf(stderr, "frontend_screenshot: the open dialog never came up\n");
     return 1;
   }

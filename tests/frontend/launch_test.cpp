@@ -3,7 +3,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QProcess>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,29 +18,56 @@
 #include "forms.h"
 #include "modal.h"
 #include "report_file.h"
+#include "terminals.h"
 #include "winexec.h"
 
 namespace {
-// Records its arguments, one a line, in NAME.args beside itself.
+// Records its arguments, each ended by a NUL, in NAME.args beside itself.
 const QByteArray RecordingProgram =
     "#!/bin/sh\n"
     "out=\"$(dirname \"$0\")/$(basename \"$0\").args\"\n"
-    "printf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n";
+    "printf '%s\\0' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n";
 
-// Records its arguments too, then runs the command after -e, -x or --.
-const QByteArray RecordingTerminal =
-    RecordingProgram +
-    "while [ $# -gt 0 ] && [ \"$1\" != -e ] && [ \"$1\" != -x ] && [ \"$1\" != -- ]; do shift; done\n"
-    "shift\n"
-    "exec \"$@\"\n";
+// How a stand-in terminal runs what follows its options, as the real one would.
+enum class Runs { Words, ShellString, SplitAtWhiteSpace };
+
+// A terminal that records its arguments too, skips its first `options`, runs the rest and
+// then leaves NAME.done beside itself, whatever became of the run.
+QByteArray StandInTerminal(int options, Runs runs = Runs::Words) {
+  const QByteArray run[] = {
+      "\"$@\"\n",
+      "eval \"$1\"\n",
+      "set -f\nIFS=' \t\n\r\v\f'\nset -- $*\n\"$@\"\n",
+  };
+  return RecordingProgram + "shift " + QByteArray::number(options) + "\n" + run[int(runs)] +
+         ": > \"$(dirname \"$0\")/$(basename \"$0\").done\"\n";
+}
 
 void WriteProgram(const QString& path, const QByteArray& script) {
   WriteTestFile(path, script);
   QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
+// The words a stand-in recorded, or "(not started)".
+QStringList Recorded(const QString& argsFile) {
+  QFile file(argsFile);
+  if (!file.open(QIODevice::ReadOnly)) return {"(not started)"};
+  QStringList words = QString::fromUtf8(file.readAll()).split(QChar(0));
+  words.removeLast();
+  return words;
+}
+
+// Waits for the stand-in terminal to finish its run; at once false if the launch was refused
+// or failed, as nothing then runs.
+bool Finished(const QString& terminal) {
+  const QString done = terminal + ".done";
+  return QTest::qWaitFor(
+             [&] { return QFile::exists(done) || !UnexpectedDialogs().isEmpty(); }, 30000) &&
+         QFile::exists(done);
+}
+
 // Chooses a model in the modal dialog, with OK or Cancel.
-std::shared_ptr<bool> ChooseModel(int model, bool ok) {
+std::unique_ptr<ModalAnswer> ChooseModel(int model, bool ok) {
   return AnswerModal<TdlgVersion>([=](TdlgVersion* dialog) {
     QRadioButton* buttons[] = {dialog->rbt5170, dialog->rbt530, dialog->rbt270};
     buttons[model]->setChecked(true);
@@ -52,7 +81,7 @@ struct Box {
 };
 
 // Reads and closes the message box that comes up next.
-std::shared_ptr<bool> ReadBox(Box& box) {
+std::unique_ptr<ModalAnswer> ReadBox(Box& box) {
   return AnswerModal<QMessageBox>([&box](QMessageBox* shown) {
     box = {shown->windowTitle(), shown->text(), shown->standardButtons()};
     shown->accept();
@@ -76,7 +105,9 @@ private slots:
   void reportsAProgramThatCannotStart();
   void givesEachTerminalItsOwnOptions_data();
   void givesEachTerminalItsOwnOptions();
-  void refusesWhatATerminalWouldSplit();
+  void keepsAwkwardWordsWhole_data();
+  void keepsAwkwardWordsWhole();
+  void refusesWhatQterminalCannotBeGiven();
   void refusesAPathThatDoesNotFit();
   void readsTheCommandLineAsWindowsDoes_data();
   void readsTheCommandLineAsWindowsDoes();
@@ -84,7 +115,8 @@ private slots:
   void findsTheProgramBesideItselfFirst();
 
 private:
-  QStringList recorded(const QString& program) const;
+  QStringList recorded(const QString& program) const { return Recorded(bin_.filePath(program + ".args")); }
+  bool finished(const QString& terminal) const { return Finished(bin_.filePath(terminal)); }
   QTemporaryDir bin_;   // stand-in programs
   QTemporaryDir work_;  // current directory of the run
 };
@@ -93,27 +125,22 @@ void LaunchTest::initTestCase() {
   QVERIFY(bin_.isValid() && work_.isValid());
   for (const char* name : {"qv_5170", "qv_530", "qv_270"})
     WriteProgram(bin_.filePath(name), RecordingProgram);
-  WriteProgram(bin_.filePath("terminal"), RecordingTerminal);
-  WriteProgram(bin_.filePath("xterm"), RecordingTerminal);
+  WriteProgram(bin_.filePath("terminal"), StandInTerminal(1));
+  WriteProgram(bin_.filePath("xterm"), StandInTerminal(3));  // never a real one
   qputenv("PATH", QFile::encodeName(bin_.path()) + ":" + qgetenv("PATH"));
   QVERIFY(QDir::setCurrent(work_.path()));
 }
 
 void LaunchTest::init() {
   qputenv("QV_TERMINAL", QFile::encodeName(bin_.filePath("terminal")));
-  for (const QFileInfo& file : QDir(bin_.path()).entryInfoList({"*.args"}, QDir::Files))
+  for (const QFileInfo& file : QDir(bin_.path()).entryInfoList({"*.args", "*.done"}, QDir::Files))
     QFile::remove(file.filePath());
   StartUp();
 }
 
-void LaunchTest::cleanup() { DestroyForms(); }
-
-QStringList LaunchTest::recorded(const QString& program) const {
-  QFile file(bin_.filePath(program + ".args"));
-  if (!file.open(QIODevice::ReadOnly)) return {"(not started)"};
-  QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
-  lines.removeLast();
-  return lines;
+void LaunchTest::cleanup() {
+  DestroyForms();
+  QV_VERIFY_NO_UNEXPECTED_DIALOG();
 }
 
 void LaunchTest::launches_data() {
@@ -151,7 +178,7 @@ void LaunchTest::launches() {
   if (model >= 0) {
     auto chosen = ChooseModel(model, true);
     Form1->Version1->trigger();
-    QVERIFY(*chosen);
+    QVERIFY(chosen->answered());
   }
   if (com2) {
     Form1->SerialPort1->trigger();
@@ -173,7 +200,8 @@ void LaunchTest::launches() {
   QCOMPARE(CommandLine, commandLine);
   QCOMPARE(CommandLineBuffer, commandLine.toUtf8());
 
-  QTRY_COMPARE(recorded(program), arguments);
+  QVERIFY(finished("terminal"));
+  QCOMPARE(recorded(program), arguments);
   QCOMPARE(recorded("terminal"), (QStringList{"-e", bin_.filePath(program)} + arguments));
   QVERIFY(!QFile::exists(work_.filePath("PWND")));
   QVERIFY(!QFile::exists(bin_.filePath("PWND")));
@@ -182,7 +210,7 @@ void LaunchTest::launches() {
 void LaunchTest::keepsTheChoicesOnCancel() {
   auto chosen = ChooseModel(1, false);
   Form1->Version1->trigger();
-  QVERIFY(*chosen);
+  QVERIFY(chosen->answered());
   QCOMPARE(DownloaderName, "qv_5170 ");
   QCOMPARE(Form1->lblProduct->text(), "QV-5170H");
   bool stillChosen = false;
@@ -191,7 +219,7 @@ void LaunchTest::keepsTheChoicesOnCancel() {
     dialog->CancelBtn->click();
   });
   Form1->Version1->trigger();
-  QVERIFY(*chosen);
+  QVERIFY(chosen->answered());
   QVERIFY(stillChosen);
 
   Form1->SerialPort1->trigger();
@@ -228,7 +256,7 @@ void LaunchTest::asksForAnEmptyChoice() {
   Box box;
   auto told = ReadBox(box);
   dlgDown->OKBtn->click();
-  QVERIFY(*told);
+  QVERIFY(told->answered());
   QCOMPARE(box.caption, "Information");
   QCOMPARE(box.text, message);
   QCOMPARE(box.buttons, QMessageBox::Ok);
@@ -262,7 +290,7 @@ void LaunchTest::reportsAProgramThatCannotStart() {
   Box box;
   auto told = ReadBox(box);
   dlgDown->OKBtn->click();
-  QVERIFY(*told);
+  QVERIFY(told->answered());
   QCOMPARE(box.caption, "QV");
   QVERIFY2(box.text.startsWith(reason), qPrintable(box.text));
   QVERIFY(!dlgDown->isVisible());
@@ -273,19 +301,59 @@ void LaunchTest::givesEachTerminalItsOwnOptions_data() {
   QTest::addColumn<bool>("linked");         // behind x-terminal-emulator, else named by QV_TERMINAL
   QTest::addColumn<QString>("recordedBy");  // the program that runs
   QTest::addColumn<QStringList>("options");
+  QTest::addColumn<int>("runs");            // how the terminal takes what follows
+  QTest::addColumn<QStringList>("command");  // PROGRAM and ENV stand for their paths
+  const int words = int(Runs::Words), shell = int(Runs::ShellString),
+            split = int(Runs::SplitAtWhiteSpace);
+  const QStringList separate{"PROGRAM", "0", "my rep.txt"};
+  const QStringList quoted{"'PROGRAM' '0' 'my rep.txt'"};
+  const QStringList forEnv{"ENV", "-S\"PROGRAM\"\\_\"0\"\\_\"my\\_rep.txt\""};
   // Debian's alternatives: x-terminal-emulator -> /etc/alternatives/x-terminal-emulator -> ...
   QTest::newRow("lxterm behind x-terminal-emulator")
-      << "lxterm" << true << "lxterm" << QStringList{"-geometry", "80x25", "-e"};
+      << "lxterm" << true << "lxterm" << QStringList{"-geometry", "80x25", "-e"} << words
+      << separate;
   QTest::newRow("gnome-terminal.wrapper behind x-terminal-emulator")
       << "gnome-terminal.wrapper" << true << "gnome-terminal"
-      << QStringList{"--geometry=80x25", "--"};
+      << QStringList{"--geometry=80x25", "--"} << words << separate;
   QTest::newRow("konsole behind x-terminal-emulator")
       << "konsole" << true << "konsole"
-      << QStringList{"-p", "TerminalColumns=80", "-p", "TerminalRows=25", "-e"};
+      << QStringList{"-p", "TerminalColumns=80", "-p", "TerminalRows=25", "-e"} << words
+      << separate;
   QTest::newRow("xterm named by QV_TERMINAL")
-      << "xterm" << false << "xterm" << QStringList{"-geometry", "80x25", "-e"};
+      << "xterm" << false << "xterm" << QStringList{"-geometry", "80x25", "-e"} << words
+      << separate;
+  QTest::newRow("xfce4-terminal named by QV_TERMINAL")
+      << "xfce4-terminal" << false << "xfce4-terminal" << QStringList{"--geometry=80x25", "-x"}
+      << words << separate;
+  QTest::newRow("mate-terminal named by QV_TERMINAL")
+      << "mate-terminal" << false << "mate-terminal" << QStringList{"--geometry=80x25", "-x"}
+      << words << separate;
+  QTest::newRow("kitty named by QV_TERMINAL")
+      << "kitty" << false << "kitty"
+      << QStringList{"-o", "initial_window_width=80c", "-o", "initial_window_height=25c", "-o",
+                     "remember_window_size=no"}
+      << words << separate;
+  QTest::newRow("alacritty named by QV_TERMINAL")
+      << "alacritty" << false << "alacritty"
+      << QStringList{"-o", "window.dimensions.columns=80", "-o", "window.dimensions.lines=25", "-e"}
+      << words << separate;
+  // A running lxterminal, tilix or terminator would take over the window and drop the
+  // environment; terminator's would also split the words.
+  QTest::newRow("lxterminal behind x-terminal-emulator")
+      << "lxterminal" << true << "lxterminal"
+      << QStringList{"--no-remote", "--geometry=80x25", "-e"} << words << separate;
+  QTest::newRow("tilix.wrapper behind x-terminal-emulator")
+      << "tilix.wrapper" << true << "tilix"
+      << QStringList{"--new-process", "--geometry=80x25", "-e"} << shell << quoted;
+  QTest::newRow("sakura behind x-terminal-emulator")
+      << "sakura" << true << "sakura" << QStringList{"-c", "80", "-r", "25", "-x"} << shell
+      << quoted;
+  QTest::newRow("terminator behind x-terminal-emulator")
+      << "terminator" << true << "terminator" << QStringList{"-u", "-x"} << words << separate;
+  QTest::newRow("qterminal behind x-terminal-emulator")
+      << "qterminal" << true << "qterminal" << QStringList{"-e"} << split << forEnv;
   QTest::newRow("unknown terminal behind x-terminal-emulator")
-      << "someterm" << true << "x-terminal-emulator" << QStringList{"-e"};
+      << "someterm" << true << "x-terminal-emulator" << QStringList{"-e"} << words << separate;
 }
 
 void LaunchTest::givesEachTerminalItsOwnOptions() {
@@ -293,12 +361,15 @@ void LaunchTest::givesEachTerminalItsOwnOptions() {
   QFETCH(bool, linked);
   QFETCH(QString, recordedBy);
   QFETCH(QStringList, options);
+  QFETCH(int, runs);
+  QFETCH(QStringList, command);
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   const QString bin = dir.filePath("bin"), alternatives = dir.filePath("alternatives");
   QVERIFY(QDir().mkpath(bin) && QDir().mkpath(alternatives));
-  WriteProgram(bin + "/" + terminal, RecordingTerminal);
-  if (terminal.endsWith(".wrapper")) WriteProgram(bin + "/" + recordedBy, RecordingTerminal);
+  const QByteArray standIn = StandInTerminal(int(options.size()), Runs(runs));
+  WriteProgram(bin + "/" + terminal, standIn);
+  if (terminal.endsWith(".wrapper")) WriteProgram(bin + "/" + recordedBy, standIn);
   const QByteArray path = qgetenv("PATH");
   if (linked) {
     QVERIFY(QFile::link(bin + "/" + terminal, alternatives + "/x-terminal-emulator"));
@@ -310,41 +381,93 @@ void LaunchTest::givesEachTerminalItsOwnOptions() {
   qputenv("PATH", QFile::encodeName(bin) + ":" + path);
 
   Form1->DownloadtoFile1->trigger();
-  dlgDown->edtFileName->setText("R.TXT");
+  dlgDown->edtFileName->setText("my rep.txt");
   dlgDown->OKBtn->click();
-  const auto recordedArgs = [](const QString& file) {
-    QFile args(file);
-    if (!args.open(QIODevice::ReadOnly)) return QStringList{"(not started)"};
-    QStringList lines = QString::fromUtf8(args.readAll()).split('\n');
-    lines.removeLast();
-    return lines;
-  };
-  QTRY_COMPARE(recorded("qv_5170"), (QStringList{"0", "R.TXT"}));
+  const bool ran = Finished(bin + "/" + recordedBy);
   qputenv("PATH", path);
-  const QStringList expected = options + QStringList{bin_.filePath("qv_5170"), "0", "R.TXT"};
-  QCOMPARE(recordedArgs(bin + "/" + recordedBy + ".args"), expected);
+  QVERIFY(ran);
+  QCOMPARE(recorded("qv_5170"), (QStringList{"0", "my rep.txt"}));
+  command.replaceInStrings("PROGRAM", bin_.filePath("qv_5170"));
+  command.replaceInStrings("ENV", QStandardPaths::findExecutable("env"));
+  QCOMPARE(Recorded(bin + "/" + recordedBy + ".args"), options + command);
 }
 
-void LaunchTest::refusesWhatATerminalWouldSplit() {
+void LaunchTest::keepsAwkwardWordsWhole_data() {
+  QTest::addColumn<QString>("terminal");
+  QTest::addColumn<int>("options");  // before the words
+  QTest::addColumn<int>("runs");
+  QTest::newRow("xterm") << "xterm" << 3 << int(Runs::Words);
+  QTest::newRow("lxterminal") << "lxterminal" << 3 << int(Runs::Words);
+  QTest::newRow("tilix") << "tilix" << 3 << int(Runs::ShellString);
+  QTest::newRow("sakura") << "sakura" << 5 << int(Runs::ShellString);
+  QTest::newRow("terminator") << "terminator" << 2 << int(Runs::Words);
+  QTest::newRow("qterminal") << "qterminal" << 1 << int(Runs::SplitAtWhiteSpace);
+  QTest::newRow("unknown terminal") << "someterm" << 1 << int(Runs::Words);
+}
+
+void LaunchTest::keepsAwkwardWordsWhole() {
+  QFETCH(QString, terminal);
+  QFETCH(int, options);
+  QFETCH(int, runs);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString standIn = dir.filePath(terminal), program = dir.filePath("qv_5170");
+  WriteProgram(standIn, StandInTerminal(options, Runs(runs)));
+  WriteProgram(program, RecordingProgram);
+  const QStringList names{
+      "my rep.txt",
+      "it's \"quoted\" $HOME `touch PWND` $(touch PWND) \\ back\\",
+      "tab\tnew\nline\rcr\vvt\fff",
+      "  two  blanks  ",
+      "*.txt ~ #x ; & | < >",
+      "-e --geometry=1x1",
+      "",
+      "é ü 한글",
+  };
+  for (const QString& name : names) {
+    const QStringList words{"0", name};
+    QStringList arguments;
+    QString reason;
+    QVERIFY2(TerminalArguments(ResolveTerminal(standIn), program, words, arguments, reason),
+             qPrintable(reason));
+    QFile::remove(program + ".args");
+    QFile::remove(standIn + ".done");
+    QProcess run;
+    run.setWorkingDirectory(dir.path());
+    run.start(standIn, arguments);
+    QVERIFY(run.waitForFinished(30000));
+    QVERIFY(QFile::exists(standIn + ".done"));
+    const QStringList recorded = Recorded(program + ".args");
+    QVERIFY2(recorded == words, qPrintable(QString("\"%1\" came as \"%2\"")
+                                               .arg(words.join("\" \""), recorded.join("\" \""))));
+  }
+  QVERIFY(!QFile::exists(dir.filePath("PWND")));
+}
+
+void LaunchTest::refusesWhatQterminalCannotBeGiven() {
   qputenv("QV_TERMINAL", QFile::encodeName(bin_.filePath("qterminal")));
-  WriteProgram(bin_.filePath("qterminal"), RecordingTerminal);
+  WriteProgram(bin_.filePath("qterminal"), StandInTerminal(1, Runs::SplitAtWhiteSpace));
   Form1->DownloadtoFile1->trigger();
-  dlgDown->edtFileName->setText("my rep.txt");
+  const QString name = QString("my") + QChar(QChar::Nbsp) + "rep.txt";
+  dlgDown->edtFileName->setText(name);
   Box box;
   auto told = ReadBox(box);
   dlgDown->OKBtn->click();
-  QVERIFY(*told);
+  QVERIFY(told->answered());
   QCOMPARE(box.caption, "QV");
   QVERIFY2(box.text.startsWith("Cannot start qv_5170: qterminal splits the words it runs at "
-                               "blanks, and \"my rep.txt\" holds one"),
+                               "white space, and \"" + name + "\" holds a kind it cannot be "
+                               "given;"),
            qPrintable(box.text));
   QCOMPARE(recorded("qterminal"), QStringList{"(not started)"});
 
-  dlgDown->edtFileName->setText("myrep.txt");  // no blank: it runs
-  Form1->DownloadtoFile1->trigger();
-  dlgDown->OKBtn->click();
-  QTRY_COMPARE(recorded("qv_5170"), (QStringList{"0", "myrep.txt"}));
-  QCOMPARE(recorded("qterminal"), (QStringList{"-e", bin_.filePath("qv_5170"), "0", "myrep.txt"}));
+  // env, which keeps the words whole, would take a program path with "=" for a variable.
+  QStringList arguments;
+  QString reason;
+  QVERIFY(!TerminalArguments({bin_.filePath("qterminal"), "qterminal"}, "/opt/a=b/qv_5170",
+                             {"0", "R.TXT"}, arguments, reason));
+  QVERIFY2(reason.startsWith("qterminal cannot run \"/opt/a=b/qv_5170\": its path holds \"=\";"),
+           qPrintable(reason));
 }
 
 void LaunchTest::refusesAPathThatDoesNotFit() {
@@ -359,7 +482,7 @@ void LaunchTest::refusesAPathThatDoesNotFit() {
   Box box;
   auto told = ReadBox(box);
   dlgDown->OKBtn->click();
-  QVERIFY(*told);
+  QVERIFY(told->answered());
   QCOMPARE(box.caption, "QV");
   QVERIFY2(box.text.startsWith("Cannot start qv_5170: the report file name is too long. The "
                                "command line holds at most 255 characters, and with this name "
@@ -372,7 +495,8 @@ void LaunchTest::refusesAPathThatDoesNotFit() {
   edit->setText(longest);
   dlgDown->OKBtn->click();
   QVERIFY(!dlgDown->isVisible());
-  QTRY_COMPARE(recorded("qv_5170"), (QStringList{"0", longest}));
+  QVERIFY(finished("terminal"));
+  QCOMPARE(recorded("qv_5170"), (QStringList{"0", longest}));
 }
 
 void LaunchTest::readsTheCommandLineAsWindowsDoes_data() {
@@ -410,12 +534,13 @@ void LaunchTest::limitsTypingButTakesABrowsedPath() {
   QVERIFY(QDir().mkpath(QFileInfo(path).path()));
   auto chosen = ChooseFile(path);
   dlgDown->btnBrowse->click();
-  QVERIFY(*chosen);
+  QVERIFY(chosen->answered());
   QCOMPARE(edit->text(), path);
   dlgDown->OKBtn->click();
   QCOMPARE(CommandLine, "qv_5170 0 \"" + path + "\"");
   QCOMPARE(CommandLineBuffer, CommandLine.toUtf8());
-  QTRY_COMPARE(recorded("qv_5170"), (QStringList{"0", path}));
+  QVERIFY(finished("terminal"));
+  QCOMPARE(recorded("qv_5170"), (QStringList{"0", path}));
 
   // Typing may shorten the path but not lengthen it.
   Form1->DownloadtoFile1->trigger();

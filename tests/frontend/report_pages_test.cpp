@@ -38,6 +38,10 @@ private slots:
   void splitsEveryLineOntoOnePage();
   void fillsAPage_data();
   void fillsAPage();
+  void takesThePartBack_data();
+  void takesThePartBack();
+  void writesBackWhatItRead_data();
+  void writesBackWhatItRead();
 };
 
 void ReportPagesTest::readsLines_data() {
@@ -153,6 +157,68 @@ void ReportPagesTest::fillsAPage() {
   QFETCH(bool, lastPage);
   QFETCH(QStringList, page);
   QCOMPARE(FilledPage(part, lineCount, lastPage), page);
+  QCOMPARE(PagePart(page, int(page.size() - part.size())), part);
+}
+
+void ReportPagesTest::takesThePartBack_data() {
+  QTest::addColumn<QStringList>("page");
+  QTest::addColumn<int>("emptySlots");
+  QTest::addColumn<QStringList>("part");
+  QTest::newRow("slots as filled") << QStringList{"a", "b", "", ""} << 2 << QStringList{"a", "b"};
+  QTest::newRow("part ending with an empty line") << QStringList{"a", "", "", ""} << 2
+                                                  << QStringList{"a", ""};
+  QTest::newRow("text typed into the last slot") << QStringList{"a", "", "typed"} << 2
+                                                 << QStringList{"a", "", "typed"};
+  QTest::newRow("slots deleted") << QStringList{"a", ""} << 3 << QStringList{"a"};
+  QTest::newRow("all slots") << QStringList{""} << 5 << QStringList{};
+}
+
+void ReportPagesTest::takesThePartBack() {
+  QFETCH(QStringList, page);
+  QFETCH(int, emptySlots);
+  QFETCH(QStringList, part);
+  QCOMPARE(PagePart(page, emptySlots), part);
+}
+
+void ReportPagesTest::writesBackWhatItRead_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<bool>("whole");  // read without loss, so written back byte for byte
+  QTest::newRow("sample office") << TestData("downloaded_report.txt") << true;
+  QTest::newRow("random image") << TestData("random_image_report.txt") << true;
+  QTest::newRow("first section of 350 rows") << ReportBytes(ReportLines(350)) << true;
+  QTest::newRow("no titles") << Numbered(3000) << true;
+  QTest::newRow("empty file") << QByteArray() << true;
+  QTest::newRow("line breaks only") << QByteArray("\r\n\r\n") << true;
+  QTest::newRow("no leading line break") << QByteArray("ab\r\n   MMC21:X\r\ncd") << true;
+  QTest::newRow("empty pages") << QByteArray("   MMC21:X\r\n   MMC31:Y") << true;
+  QTest::newRow("parts ending with empty lines")
+      << QByteArray("\r\na\r\n\r\n   MMC21:X\r\n\r\n\r\n   MMC31:Y\r\n\r\n") << true;
+  QTest::newRow("LF alone") << QByteArray("\nab\n   MMC21:X\ncd") << true;
+  QTest::newRow("LF alone, last line ended") << QByteArray("ab\n   MMC21:X\ncd\n") << true;
+  QTest::newRow("CR LF, last line ended") << QByteArray("\r\nab\r\ncd\r\n") << true;
+  QTest::newRow("no-break space and UTF-8") << QByteArray("\r\nA\xc2\xa0" "B caf\xc3\xa9") << true;
+  // What Open cannot keep is lost, but reading the file written gives the same pages.
+  QTest::newRow("ctrl-z and more") << QByteArray("ab\r\ncd\x1a" "ef\r\n") << false;
+  QTest::newRow("long line") << QByteArray(300, 'x') + "\r\nnext" << false;
+  QTest::newRow("cr alone") << QByteArray("a\rb\r\nc") << false;
+  QTest::newRow("not utf-8") << QByteArray("a\xff\r\nb") << false;
+  QTest::newRow("mixed line breaks") << QByteArray("a\r\nb\nc\n") << false;
+}
+
+// Open's split and Save's writing, without a window: each page filled with its empty slots,
+// its part taken back, the parts written one after the other.
+void ReportPagesTest::writesBackWhatItRead() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(bool, whole);
+  const PageLines pages = SplitReport(bytes);
+  QStringList lines;
+  for (int k = 0; k < PageCount; ++k) {
+    const QStringList page = FilledPage(pages[k], 201, k == PageCount - 1);
+    lines += PagePart(page, int(page.size() - pages[k].size()));
+  }
+  const QByteArray written = ReportFileBytes(lines, LineEndsOf(bytes));
+  if (whole) QCOMPARE(written, bytes);
+  QCOMPARE(SplitReport(written), pages);
 }
 
 QTEST_GUILESS_MAIN(ReportPagesTest)

@@ -469,4 +469,29 @@ TEST(PortFault, NamesTheDeviceOnTheScreen) {
     EXPECT_GT(press_row, 20);
 }
 
+// A long device name and settings file: the message begins higher and is shown whole.
+TEST(PortFault, ALongMessageIsShownWhole) {
+    machine_scope machine(test_settings(clock_mode::manual));
+    set_video_ram();
+    cls();
+    const std::string message =
+        "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 (COM1, from "
+        "/home/technician/.config/qv/ports.conf:12): open failed: permission denied; the user must be in the "
+        "dialout group";
+    show_error(message.c_str());
+    int first = -1;
+    for (int r = 0; r < 25 && first < 0; ++r)
+        if (row_text(r).substr(8, 20) == "!!  ERROR MESSAGE : ") first = r;
+    ASSERT_GT(first, 11);  // below the download's status lines
+    EXPECT_LT(first, 20);
+    std::string shown;
+    for (int r = first; r < 24; ++r) {
+        const std::string text = row_text(r).substr(28);
+        shown += text.substr(0, text.find_last_not_of(' ') + 1);
+        if (text.back() == ' ') shown += ' ';
+    }
+    EXPECT_EQ(shown.find(message), 0u) << shown;
+    EXPECT_NE(row_text(24).find("Press any key to continue."), std::string::npos);
+}
+
 }  // namespace

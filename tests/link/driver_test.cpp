@@ -13,7 +13,7 @@
 #include "link/sio.h"
 #include "link/var.h"
 #include "platform/pc.h"
-#include "../platform/serial_adapter.h"
+#include "support/serial_adapter.h"
 #include "support/pty_line.h"
 #include "support/rig.h"
 

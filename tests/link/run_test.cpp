@@ -157,11 +157,42 @@ TEST_F(Run, ANewReportNameAfterEscIsAnEmptyFile) {
     EXPECT_EQ(read_file("new.txt"), "");
 }
 
+// Every name that reaches the image file, directly or through a link, on a
+// first run (no image yet) and beside an earlier image: refused before
+// anything is sent, and no image made or overwritten.
 TEST_F(Run, AReportNamedLikeTheImageIsRefusedAndNothingIsSent) {
-    auto sim = simulator();
-    EXPECT_EQ(run({"qv", "0", "./tmp.hex"}, sim->device()), 1);
-    EXPECT_EQ(sim->bytes_received(), 0u);
-    EXPECT_TRUE(empty_dir(dir.path()));
+    const struct {
+        const char* report;
+        const char* link;  // made first, leading to `target`; none when null
+        const char* target;
+        bool hard;  // a hard link: only beside an earlier image
+    } cases[] = {
+        {"tmp.hex", nullptr, nullptr, false},
+        {"./tmp.hex", nullptr, nullptr, false},
+        {"here/tmp.hex", "here", ".", false},
+        {"r.txt", "r.txt", "tmp.hex", false},
+        {"h.txt", "h.txt", "tmp.hex", true},
+    };
+    const std::string EARLIER_IMAGE = "an earlier image";
+    for (const auto& c : cases) {
+        for (const bool first_run : {true, false}) {
+            if (first_run && c.hard) continue;
+            SCOPED_TRACE(std::string(c.report) + (first_run ? ", first run" : ", beside an earlier image"));
+            temp_dir own;
+            if (!first_run) write_file("tmp.hex", EARLIER_IMAGE);
+            if (c.link) {
+                ASSERT_EQ(c.hard ? link(c.target, c.link) : symlink(c.target, c.link), 0);
+            }
+            auto sim = simulator();
+            EXPECT_EQ(run({"qv", "0", c.report}, sim->device()), 1);
+            EXPECT_EQ(sim->bytes_received(), 0u);
+            if (first_run) {
+                EXPECT_FALSE(file_exists("tmp.hex"));
+            } else {
+                EXPECT_EQ(read_file("tmp.hex"), EARLIER_IMAGE);
+            }
+        }
+    }
 }
 
 TEST_F(Run, PortWordThatIsNoNumberSelectsCom1) {

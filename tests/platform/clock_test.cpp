@@ -15,7 +15,7 @@ uint32_t tick_memory(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] <<
 class ticks : public machine_test {};
 
 TEST_F(ticks, manual_clock_moves_only_when_advanced) {
-    boot(settings_for_test(clock_mode::manual));
+    boot(test_settings(clock_mode::manual));
     unsigned char* t_ptr = pc::MK_FP(0, 0x46C);
     EXPECT_EQ(pc::clock(), 0);
     pc::machine::advance_clock(364);
@@ -32,7 +32,7 @@ TEST_F(ticks, manual_clock_moves_only_when_advanced) {
 }
 
 TEST_F(ticks, a_kbhit_wait_wakes_when_the_clock_is_advanced) {
-    boot(settings_for_test(clock_mode::manual));
+    boot(test_settings(clock_mode::manual));
     std::thread timer([] {
         usleep(20000);
         pc::machine::advance_clock(1);
@@ -45,7 +45,7 @@ TEST_F(ticks, a_kbhit_wait_wakes_when_the_clock_is_advanced) {
 
 // 18.2 ticks per second of the monotonic clock: neither faster nor slower.
 TEST_F(ticks, real_clock_ticks_18_2_times_a_second) {
-    boot(settings_for_test(clock_mode::real));
+    boot(test_settings(clock_mode::real));
     unsigned char* t_ptr = pc::MK_FP(0, 0x46C);
     const auto began = std::chrono::steady_clock::now();
     const uint32_t before = tick_memory(t_ptr);
@@ -60,7 +60,7 @@ TEST_F(ticks, real_clock_ticks_18_2_times_a_second) {
 }
 
 TEST_F(ticks, skip_idle_runs_a_time_out_without_waiting_for_it) {
-    boot(settings_for_test(clock_mode::skip_idle));
+    boot(test_settings(clock_mode::skip_idle));
     long start = pc::clock();
     while ((pc::clock() - start) / pc::CLK_TCK < 20.0) pc::kbhit();
     EXPECT_EQ(pc::clock() - start, 364);
@@ -73,9 +73,9 @@ void receive_handler(pc::REGS&) {
 }
 
 TEST_F(ticks, skip_idle_still_lets_bytes_arrive) {
-    pty_pair pty;
-    auto s = settings_for_test(clock_mode::skip_idle);
-    s.com[0] = pty.path;
+    pty_line pty;
+    auto s = test_settings(clock_mode::skip_idle);
+    s.com[0] = pty.device();
     boot(s);
     received.clear();
     pc::REGS r{};
@@ -91,7 +91,7 @@ TEST_F(ticks, skip_idle_still_lets_bytes_arrive) {
 
     std::thread sender([&] {
         for (int i = 0; i < 40; ++i) {
-            pty.send(std::string(1, char('a' + i % 26)));
+            pty.write_text(std::string(1, char('a' + i % 26)));
             usleep(2000);
         }
     });

@@ -4,6 +4,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -25,7 +26,7 @@ protected:
     void SetUp() override {
         char tmpl[] = "/tmp/qv-dos-XXXXXX";
         dir = mkdtemp(tmpl);
-        auto s = settings_for_test(pc::machine::clock_mode::manual);
+        auto s = test_settings(pc::machine::clock_mode::manual);
         s.lpt1 = dir + "/lpt1";
         boot(s);
     }

@@ -1,9 +1,12 @@
 // Vectors, the interrupt flag, the 8259 and receive interrupts from a pseudo-terminal on COM1.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/prctl.h>
 
 #include "fixture.h"
 
@@ -49,8 +52,8 @@ protected:
     void SetUp() override {
         received.clear();
         send_eoi = true;
-        auto s = settings_for_test(pc::machine::clock_mode::skip_idle);
-        s.com[0] = pty.path;
+        auto s = test_settings(pc::machine::clock_mode::skip_idle);
+        s.com[0] = pty.device();
         boot(s);
     }
     // The UART programmed as the downloader's driver does, with IRQ 4 left masked.
@@ -69,7 +72,7 @@ protected:
         return poll_until([] { return (inportb(0x3FD) & 0x01) != 0; });
     }
     static unsigned long delivered() { return pc::machine::interrupts_delivered(0); }
-    pty_pair pty;
+    pty_line pty;
 };
 
 TEST_F(interrupts, vectors_round_trip_and_defaults_come_back) {
@@ -94,7 +97,7 @@ TEST_F(interrupts, vectors_round_trip_and_defaults_come_back) {
     // The default handler takes the interrupt and ends it; the test handler sees nothing.
     program_uart();
     unmask();
-    pty.send("ab");
+    pty.write_text("ab");
     ASSERT_TRUE(poll_until([] { return delivered() >= 1; }));
     EXPECT_EQ(received, "");
 }
@@ -103,7 +106,7 @@ TEST_F(interrupts, bytes_arrive_one_per_interrupt) {
     install();
     program_uart();
     unmask();
-    pty.send("ABC");
+    pty.write_text("ABC");
     ASSERT_TRUE(poll_until([] { return received.size() == 3; }));
     EXPECT_EQ(received, "ABC");
     EXPECT_EQ(delivered(), 3u);
@@ -111,25 +114,32 @@ TEST_F(interrupts, bytes_arrive_one_per_interrupt) {
 }
 
 // Bytes at 9600 bd reach the handler in batches, as from a UART's FIFO: the
-// program runs a few times, not once per byte, and the last byte comes soon.
+// program runs a few times, not once per byte, and not once at the end either
+// (the progress shown counts up while the line runs); the first byte comes
+// long before the line goes quiet and the last soon after it.
 TEST_F(interrupts, bytes_on_a_steady_line_arrive_in_batches_and_the_last_soon) {
     install();
     program_uart();
     unmask();
-    constexpr int count = 32;
+    constexpr int count = 128;
+    std::atomic<int> sent{0};
     std::chrono::steady_clock::time_point last_sent;
     std::thread line([&] {
+        prctl(PR_SET_TIMERSLACK, 1UL);  // no pause longer than a character from a late wake-up
         auto at = std::chrono::steady_clock::now();
         for (int i = 0; i < count; ++i) {
             at += std::chrono::microseconds(1042);  // 10 bits at 9600 bd
             std::this_thread::sleep_until(at);
-            pty.send(std::string(1, char('a' + i % 26)));
+            pty.write_text(std::string(1, char('a' + i % 26)));
+            sent = i + 1;
         }
         last_sent = std::chrono::steady_clock::now();
     });
     std::vector<int> poll_of_byte;  // the poll at which each byte had come
+    int sent_before_first = 0;      // bytes on the line when the first reached the handler
     for (int polls = 0; received.size() < count && polls < 100000; ++polls) {
         pc::kbhit();
+        if (poll_of_byte.empty() && !received.empty()) sent_before_first = sent;
         while (poll_of_byte.size() < received.size()) poll_of_byte.push_back(polls);
     }
     const auto done = std::chrono::steady_clock::now();
@@ -137,13 +147,15 @@ TEST_F(interrupts, bytes_on_a_steady_line_arrive_in_batches_and_the_last_soon) {
     ASSERT_EQ(received.size(), size_t(count));
     const size_t batches = size_t(std::unique(poll_of_byte.begin(), poll_of_byte.end()) - poll_of_byte.begin());
     EXPECT_LE(batches, size_t(count / 2));
+    EXPECT_GE(batches, size_t(count / 16));
+    EXPECT_LE(sent_before_first, count / 2);
     EXPECT_LT(done - last_sent, std::chrono::milliseconds(20));
 }
 
 TEST_F(interrupts, masked_irq_waits_for_unmasking) {
     install();
     program_uart();
-    pty.send("M");
+    pty.write_text("M");
     ASSERT_TRUE(byte_waits());
     EXPECT_EQ(delivered(), 0u);
     unmask();
@@ -154,14 +166,14 @@ TEST_F(interrupts, no_delivery_without_out2_or_ier) {
     install();
     unmask();
     program_uart(0x03, 0x01);
-    pty.send("O");
+    pty.write_text("O");
     ASSERT_TRUE(byte_waits());
     EXPECT_EQ(delivered(), 0u);
     outportb(0x3FC, 0x0B);
     EXPECT_TRUE(poll_until([] { return received == "O"; }));
 
     outportb(0x3F9, 0x00);
-    pty.send("I");
+    pty.write_text("I");
     ASSERT_TRUE(byte_waits());
     EXPECT_EQ(delivered(), 1u);
     outportb(0x3F9, 0x01);
@@ -173,7 +185,7 @@ TEST_F(interrupts, interrupt_flag_off_holds_delivery) {
     program_uart();
     unmask();
     pc::disable();
-    pty.send("F");
+    pty.write_text("F");
     ASSERT_TRUE(byte_waits());
     EXPECT_EQ(delivered(), 0u);
     pc::enable();
@@ -185,7 +197,7 @@ TEST_F(interrupts, next_byte_waits_for_end_of_interrupt) {
     install();
     program_uart();
     unmask();
-    pty.send("XY");
+    pty.write_text("XY");
     ASSERT_TRUE(poll_until([] { return received.size() == 1; }));
     ASSERT_TRUE(byte_waits());
     for (int i = 0; i < 20; ++i) pc::kbhit();

@@ -10,7 +10,7 @@ namespace {
 
 class keys : public machine_test {
 protected:
-    void SetUp() override { boot(settings_for_test(pc::machine::clock_mode::skip_idle)); }
+    void SetUp() override { boot(test_settings(pc::machine::clock_mode::skip_idle)); }
     static pc::REGS bios(uint8_t ah) {
         pc::REGS r{};
         r.h.ah = ah;
@@ -79,11 +79,8 @@ double cpu_seconds() {
 // The download's wait for an answer: a key and time poll with nothing to do, on
 // the real clock and a line that stays silent.
 TEST(idle, a_key_poll_with_nothing_to_do_does_not_spin) {
-    pty_pair pty;
-    pc::machine::settings s;
-    s.com[0] = pty.path;
-    s.keys_from_stdin = false;
-    pc::machine::configure(s);
+    pty_line pty;
+    pc::machine::configure(test_settings(pc::machine::clock_mode::real, pty.device()));
     pc::outportb(0x3FC, 0x0B);
     pc::outportb(0x3F9, 0x01);
     const long began = pc::clock();
@@ -103,7 +100,7 @@ protected:
         close(p[1]);
         dup2(p[0], STDIN_FILENO);
         close(p[0]);
-        auto s = settings_for_test(pc::machine::clock_mode::skip_idle);
+        auto s = test_settings(pc::machine::clock_mode::skip_idle);
         s.keys_from_stdin = true;
         boot(s);
     }

@@ -7,7 +7,7 @@
 #include <termios.h>
 
 #include "fixture.h"
-#include "serial_adapter.h"
+#include "support/serial_adapter.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ class serial : public machine_test {
 protected:
     void start(const std::string& com1, const std::string& com2 = "/dev/null-qv-com2",
                pc::machine::serial_calls* os = nullptr) {
-        auto s = settings_for_test(pc::machine::clock_mode::skip_idle);
+        auto s = test_settings(pc::machine::clock_mode::skip_idle);
         s.com[0] = com1;
         s.com[1] = com2;
         s.serial_os = os;
@@ -27,11 +27,11 @@ protected:
     // Flow control on, as another program may leave an adapter.
     termios preset_flow_control() {
         termios t{};
-        EXPECT_EQ(tcgetattr(pty.slave, &t), 0);
+        EXPECT_EQ(tcgetattr(pty.slave(), &t), 0);
         t.c_cflag |= CRTSCTS;
         t.c_iflag |= IXON | IXOFF | IXANY;
-        EXPECT_EQ(tcsetattr(pty.slave, TCSANOW, &t), 0);
-        EXPECT_EQ(tcgetattr(pty.slave, &t), 0);
+        EXPECT_EQ(tcsetattr(pty.slave(), TCSANOW, &t), 0);
+        EXPECT_EQ(tcgetattr(pty.slave(), &t), 0);
         return t;
     }
     // The opening steps of the downloader's driver.
@@ -54,15 +54,15 @@ protected:
         outportb(0x3F8, b);
         return true;
     }
-    pty_pair pty;
+    pty_line pty{pty_line::start::cooked};  // as a serial device starts
 };
 
 TEST_F(serial, driver_programming_reaches_the_device) {
-    start(pty.path);
+    start(pty.device());
     open_com1();
     EXPECT_EQ(pc::serial_fault(0), nullptr);
     termios t{};
-    ASSERT_EQ(tcgetattr(pty.slave, &t), 0);
+    ASSERT_EQ(tcgetattr(pty.slave(), &t), 0);
     EXPECT_EQ(cfgetospeed(&t), B9600);
     EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));
     EXPECT_FALSE(t.c_cflag & PARENB);
@@ -81,28 +81,28 @@ TEST_F(serial, driver_programming_reaches_the_device) {
 }
 
 TEST_F(serial, bytes_sent_through_thr_reach_the_device) {
-    start(pty.path);
+    start(pty.device());
     open_com1();
     std::string request = "\x02\x0A\x08\x00\x00\x70\x00\x00\x00\x70\x7F\x5F";
     request.resize(12);
     for (char c : request) ASSERT_TRUE(send_byte(uint8_t(c)));
-    EXPECT_EQ(pty.receive(12), request);
+    EXPECT_EQ(pty.read_text(12), request);
 }
 
 TEST_F(serial, a_device_preset_with_flow_control_runs_without_it_and_gets_its_preset_back) {
     const termios before = preset_flow_control();
     ASSERT_TRUE(before.c_cflag & CRTSCTS);
-    start(pty.path);
+    start(pty.device());
     open_com1();
     ASSERT_EQ(pc::serial_fault(0), nullptr);
     termios during{};
-    ASSERT_EQ(tcgetattr(pty.slave, &during), 0);
+    ASSERT_EQ(tcgetattr(pty.slave(), &during), 0);
     EXPECT_FALSE(during.c_cflag & CRTSCTS);
     EXPECT_FALSE(during.c_iflag & (IXON | IXOFF | IXANY));
     EXPECT_FALSE(during.c_lflag & (ICANON | ECHO | ISIG));
     pc::machine::power_off();
     termios after{};
-    ASSERT_EQ(tcgetattr(pty.slave, &after), 0);
+    ASSERT_EQ(tcgetattr(pty.slave(), &after), 0);
     EXPECT_TRUE(same_termios(after, before));
 }
 
@@ -126,7 +126,7 @@ TEST_F(serial, uart_programming_reaches_the_adapter_as_termios_and_modem_lines) 
     const termios preset = preset_flow_control();
     for (const auto& c : cases) {
         serial_adapter adapter;
-        start(pty.path, "/dev/null-qv-com2", &adapter);
+        start(pty.device(), "/dev/null-qv-com2", &adapter);
         outportb(0x3FB, 0x80);
         outportb(0x3F8, uint8_t(c.divisor));
         outportb(0x3F9, uint8_t(c.divisor >> 8));
@@ -164,39 +164,45 @@ TEST_F(serial, an_adapter_that_does_not_take_its_settings_is_reported) {
     for (const auto& c : cases) {
         serial_adapter adapter;
         adapter.raise_error = c.raise_error;
-        start(pty.path, "/dev/null-qv-com2", &adapter);
+        start(pty.device(), "/dev/null-qv-com2", &adapter);
         adapter.forced_cflag = c.forced;
         open_com1();
         const char* fault = pc::serial_fault(0);
         ASSERT_NE(fault, nullptr) << c.says;
-        EXPECT_EQ(std::string(fault).rfind(pty.path + c.says, 0), 0u) << fault;
+        EXPECT_EQ(std::string(fault).rfind(pty.device() + " (COM1)" + c.says, 0), 0u) << fault;
         pc::machine::power_off();
     }
 }
 
 TEST_F(serial, fifo_clear_discards_received_bytes) {
-    start(pty.path);
+    start(pty.device());
     open_com1();
-    pty.send("XYZ");
+    pty.write_text("XYZ");
     ASSERT_TRUE(poll_until([] { return (inportb(0x3FD) & 0x01) != 0; }));
     outportb(0x3FA, 0x02);
     EXPECT_EQ(inportb(0x3FD) & 0x01, 0);
-    pty.send("Q");
+    pty.write_text("Q");
     ASSERT_TRUE(poll_until([] { return (inportb(0x3FD) & 0x01) != 0; }));
     EXPECT_EQ(inportb(0x3F8), 'Q');
     EXPECT_EQ(inportb(0x3FD) & 0x01, 0);
 }
 
-TEST_F(serial, devices_that_cannot_be_opened_are_reported_and_absent) {
+TEST_F(serial, devices_that_cannot_be_opened_are_reported_with_where_they_were_set_and_absent) {
     struct {
-        std::string device, says;
+        std::string device, origin, says;
     } cases[] = {
-        {"/dev/ttyQV-missing", "/dev/ttyQV-missing: open failed: no such device; look at /dev/ttyS* and /dev/ttyUSB*"},
-        {"/dev/null", "/dev/null: tcgetattr failed: not a serial device"},
-        {"", "no serial device set"},
+        {"/dev/ttyQV-missing", "/home/u/.config/qv/ports.conf:3",
+         "/dev/ttyQV-missing (COM1, from /home/u/.config/qv/ports.conf:3): open failed: no such device; look at "
+         "/dev/ttyS* and /dev/ttyUSB*"},
+        {"/dev/null", "variable QV_COM1", "/dev/null (COM1, from variable QV_COM1): tcgetattr failed: not a serial device"},
+        {"/dev/ttyQV-missing", "default", "/dev/ttyQV-missing (COM1, the default): open failed: no such device"},
+        {"", "", "no serial device set"},
     };
     for (const auto& c : cases) {
-        start(c.device);
+        auto s = test_settings(pc::machine::clock_mode::skip_idle);
+        s.com[0] = c.device;
+        s.com_origin[0] = c.origin;
+        boot(s);
         EXPECT_EQ(inportb(0x3FD), 0xFF) << c.device;  // no UART there
         const char* fault = pc::serial_fault(0);
         ASSERT_NE(fault, nullptr) << c.device;
@@ -206,19 +212,35 @@ TEST_F(serial, devices_that_cannot_be_opened_are_reported_and_absent) {
 }
 
 TEST_F(serial, a_device_in_use_is_reported_busy) {
-    start(pty.path, pty.path);
+    start(pty.device(), pty.device());
     open_com1();
     const char* fault = pc::serial_fault(1);
     ASSERT_NE(fault, nullptr);
-    EXPECT_EQ(std::string(fault), pty.path + ": flock failed: in use by another program; close it and try again");
+    EXPECT_EQ(std::string(fault), pty.device() + " (COM2): flock failed: in use by another program; close it and try again");
     EXPECT_EQ(pc::serial_fault(0), nullptr);
 }
 
+TEST_F(serial, port_settings_that_cannot_be_read_keep_every_port_closed) {
+    auto s = test_settings(pc::machine::clock_mode::skip_idle);
+    s.com[0] = pty.device();
+    s.ports_error = "/etc/qv/ports.conf:2: unknown port \"COM3\"";
+    boot(s);
+    for (int com = 0; com < 2; ++com) {
+        const char* fault = pc::serial_fault(com);
+        ASSERT_NE(fault, nullptr);
+        EXPECT_EQ(std::string(fault), s.ports_error);
+    }
+    EXPECT_EQ(inportb(0x3FD), 0xFF);
+    termios t{};
+    ASSERT_EQ(tcgetattr(pty.slave(), &t), 0);
+    EXPECT_TRUE(t.c_lflag & ICANON);  // the device was never set up
+}
+
 TEST_F(serial, a_device_locked_by_another_program_is_reported_busy) {
-    int other = open(pty.path.c_str(), O_RDWR | O_NOCTTY);
+    int other = open(pty.device().c_str(), O_RDWR | O_NOCTTY);
     ASSERT_GE(other, 0);
     ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
-    start(pty.path);
+    start(pty.device());
     const char* fault = pc::serial_fault(0);
     ASSERT_NE(fault, nullptr);
     EXPECT_NE(std::string(fault).find("in use by another program"), std::string::npos);
@@ -245,26 +267,25 @@ TEST_F(serial, a_line_that_goes_away_is_reported_as_hung_up_whichever_call_finds
         {"flush", [] { outportb(0x3FA, 0x02); }},
     };
     for (const finding& f : findings) {
-        pty_pair line;
-        start(line.path);
+        pty_line line{pty_line::start::cooked};
+        start(line.device());
         open_com1();
-        close(line.master);
-        line.master = -1;
+        line.close();
         f.find();
         ASSERT_NE(pc::serial_fault(0), nullptr) << f.call;
-        EXPECT_EQ(std::string(pc::serial_fault(0)), line.path + hung_up) << f.call;
+        const std::string fault = pc::serial_fault(0);
+        EXPECT_EQ(fault.rfind(line.device() + " (COM1", 0), 0u) << fault;
+        EXPECT_EQ(fault.substr(fault.find("): ") + 1), hung_up) << f.call << ": " << fault;
         pc::machine::power_off();
     }
 }
 
 TEST_F(serial, a_device_that_goes_away_is_not_polled_again) {
-    auto s = settings_for_test(pc::machine::clock_mode::real);
-    s.com[0] = pty.path;
+    auto s = test_settings(pc::machine::clock_mode::real);
+    s.com[0] = pty.device();
     boot(s);
     open_com1();
-    close(pty.master);
-    close(pty.slave);
-    pty.master = pty.slave = -1;
+    pty.close();
     pc::kbhit();
     double before = cpu_seconds();
     usleep(300000);

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
-#include <sys/ioctl.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <unistd.h>
+#include <utmp.h>
 
 #include "fixture.h"
 
@@ -48,31 +51,35 @@ public:
         unsigned short rows = 25, columns = 80;
         const char* term = "xterm-256color";
         bool output_redirected = false;  // standard output to /dev/null
+        bool input_redirected = false;   // standard input from /dev/null
     };
-    explicit terminal_session(const options& o) {
-        winsize ws{};
-        ws.ws_row = o.rows;
-        ws.ws_col = o.columns;
+    explicit terminal_session(const options& o) : line_(pty_line::start::cooked) {
+        line_.set_size(o.rows, o.columns);
         environment env({std::string("TERM=") + o.term, "LANG=C.UTF-8"}, {"LC_ALL"});
         char* argv[] = {const_cast<char*>(QV_PROBE), const_cast<char*>("screen"), nullptr};
-        pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+        pid_ = fork();
         if (pid_ == 0) {
             no_core_files();
+            login_tty(line_.slave());
             if (o.output_redirected) {
                 int null = open("/dev/null", O_WRONLY);
                 dup2(null, STDOUT_FILENO);
             }
+            if (o.input_redirected) {
+                int null = open("/dev/null", O_RDONLY);
+                dup2(null, STDIN_FILENO);
+            }
             execve(QV_PROBE, argv, env.envp.data());
             _exit(127);
         }
-        tcgetattr(master_, &before_);
+        line_.close_slave();  // the line ends with the program
+        tcgetattr(line_.fd(), &before_);
     }
     ~terminal_session() {
         if (pid_ > 0 && !ended_) {
             kill(pid_, SIGKILL);
             waitpid(pid_, &status_, 0);
         }
-        close(master_);
     }
     // Reads until `text` shows up in what came after `from`; whether it did.
     bool shows(const std::string& text, size_t from = 0, int ms = 5000) {
@@ -80,16 +87,8 @@ public:
             if (!read_some(10)) return false;
         return output.find(text, from) != std::string::npos;
     }
-    void type(char key) {
-        ssize_t ignored = write(master_, &key, 1);
-        (void)ignored;
-    }
-    void resize(unsigned short rows, unsigned short columns) {
-        winsize ws{};
-        ws.ws_row = rows;
-        ws.ws_col = columns;
-        ioctl(master_, TIOCSWINSZ, &ws);
-    }
+    void type(char key) { line_.write_text(std::string(1, key)); }
+    void resize(unsigned short rows, unsigned short columns) { line_.set_size(rows, columns); }
     void signal(int sig) { kill(pid_, sig); }
     // Waits for the end, at most 10 s (then kills it); the status of waitpid.
     int finish() {
@@ -105,7 +104,7 @@ public:
     // The terminal's settings now, and before the program took it.
     termios settings() const {
         termios t{};
-        tcgetattr(master_, &t);
+        tcgetattr(line_.fd(), &t);
         return t;
     }
     const termios& before() const { return before_; }
@@ -113,15 +112,15 @@ public:
 
 private:
     bool read_some(int ms) {
-        pollfd p{master_, POLLIN, 0};
+        pollfd p{line_.fd(), POLLIN, 0};
         if (poll(&p, 1, ms) <= 0) return true;
         char buf[4096];
-        ssize_t n = read(master_, buf, sizeof buf);
+        ssize_t n = read(line_.fd(), buf, sizeof buf);
         if (n <= 0) return false;  // the program has ended
         output.append(buf, size_t(n));
         return true;
     }
-    int master_ = -1;
+    pty_line line_;
     pid_t pid_ = -1;
     int status_ = 0;
     bool ended_ = false;
@@ -138,16 +137,37 @@ TEST(terminal, page_is_drawn_with_unicode_frames) {
     EXPECT_TRUE(exited_with(t.finish(), 0));
 }
 
-TEST(terminal, a_terminal_below_80_by_25_is_asked_to_grow_then_named_as_too_small) {
+TEST(terminal, a_terminal_below_80_by_25_is_asked_to_grow_then_says_so_and_ends_on_a_key) {
     terminal_session t({.rows = 24});
+    ASSERT_TRUE(t.shows("\033[8;25;80t"));
+    ASSERT_TRUE(t.shows("Enlarge the window to 80 columns by 25 rows to go on, or press a key to end."));
+    EXPECT_NE(t.output.find("The screen must be at least 80 columns by 25 rows; this terminal has 80 columns"),
+              std::string::npos)
+        << t.output;
+    const size_t waiting = t.output.size();
+    t.type('x');
     EXPECT_TRUE(exited_with(t.finish(), 0));
-    EXPECT_NE(t.output.find("\033[8;25;80t"), std::string::npos);
-    const size_t mode = t.output.find("Undefined mode !");
+    EXPECT_EQ(t.output.find("hello"), std::string::npos);
+    const size_t mode = t.output.find("Undefined mode !", waiting);
     ASSERT_NE(mode, std::string::npos) << t.output;
     EXPECT_NE(t.output.find("The screen must be at least 80 columns by 25 rows; this terminal has 80 columns by 24 rows.",
                             mode),
               std::string::npos)
         << t.output;
+}
+
+TEST(terminal, a_terminal_below_80_by_25_goes_on_once_it_is_enlarged) {
+    terminal_session t({.rows = 20, .columns = 60});
+    ASSERT_TRUE(t.shows("press a key to end."));
+    EXPECT_NE(t.output.find("terminal has 60 columns by 20 rows."), std::string::npos) << t.output;
+    size_t asked = t.output.size();
+    t.resize(22, 80);  // still too small: said again with the new size
+    ASSERT_TRUE(t.shows("this terminal has 80 columns", asked));
+    t.resize(25, 80);
+    EXPECT_TRUE(t.shows("hello"));
+    EXPECT_EQ(t.output.find("Undefined mode !"), std::string::npos);
+    t.type('x');
+    EXPECT_TRUE(exited_with(t.finish(), 0));
 }
 
 TEST(terminal, a_terminal_that_grows_when_asked_is_drawn_on) {
@@ -160,11 +180,55 @@ TEST(terminal, a_terminal_that_grows_when_asked_is_drawn_on) {
     EXPECT_TRUE(exited_with(t.finish(), 0));
 }
 
+// Keys that do not come from the terminal (a script's standard input) cannot end a wait.
+TEST(terminal, a_small_terminal_without_its_keys_ends_at_once) {
+    terminal_session t({.rows = 24, .input_redirected = true});
+    EXPECT_TRUE(exited_with(t.finish(), 0));
+    const size_t mode = t.output.find("Undefined mode !");
+    ASSERT_NE(mode, std::string::npos) << t.output;
+    EXPECT_NE(t.output.find("this terminal has 80 columns by 24 rows.", mode), std::string::npos) << t.output;
+    EXPECT_EQ(t.output.find("press a key to end"), std::string::npos);
+}
+
+// A terminal program that starts its child before its window has a size.
+TEST(terminal, a_terminal_without_a_size_yet_is_judged_by_the_size_it_gets) {
+    terminal_session t({.rows = 0, .columns = 0});
+    t.resize(17, 58);
+    ASSERT_TRUE(t.shows("press a key to end.")) << t.output;
+    EXPECT_NE(t.output.find("terminal has 58 columns by 17 rows."), std::string::npos) << t.output;
+    t.resize(25, 80);
+    EXPECT_TRUE(t.shows("hello"));
+    t.type('x');
+    EXPECT_TRUE(exited_with(t.finish(), 0));
+}
+
+TEST(terminal, a_terminal_that_never_reports_a_size_is_drawn_on_after_a_moment) {
+    terminal_session t({.rows = 0, .columns = 0});
+    EXPECT_TRUE(t.shows("hello", 0, 10000));
+    t.type('x');
+    EXPECT_TRUE(exited_with(t.finish(), 0));
+}
+
 TEST(terminal, a_resize_repaints_the_page_without_a_key) {
     terminal_session t({});
     ASSERT_TRUE(t.shows("hello"));
     size_t drawn = t.output.size();
     t.resize(20, 60);
+    t.resize(25, 80);
+    EXPECT_TRUE(t.shows("hello", drawn));
+    EXPECT_TRUE(t.shows("┌──┐", drawn));
+    t.type('x');
+    EXPECT_TRUE(exited_with(t.finish(), 0));
+}
+
+TEST(terminal, a_window_shrunk_below_80_by_25_says_so_until_it_is_restored) {
+    terminal_session t({});
+    ASSERT_TRUE(t.shows("hello"));
+    size_t drawn = t.output.size();
+    t.resize(20, 60);
+    ASSERT_TRUE(t.shows("terminal has 60 columns by 20 rows.", drawn)) << t.output.substr(drawn);
+    EXPECT_TRUE(t.shows("The program goes on;", drawn));
+    drawn = t.output.size();
     t.resize(25, 80);
     EXPECT_TRUE(t.shows("hello", drawn));
     EXPECT_TRUE(t.shows("┌──┐", drawn));
@@ -246,19 +310,19 @@ TEST_P(ways_out, the_serial_device_gets_its_settings_back) {
     if (std::string(w.how) == "wait")
         GTEST_SKIP() << "ThreadSanitizer defers signal handlers and now and then never runs a deferred one";
 #endif
-    pty_pair pty;
+    pty_line pty(pty_line::start::cooked);
     termios before{};
-    ASSERT_EQ(tcgetattr(pty.slave, &before), 0);
+    ASSERT_EQ(tcgetattr(pty.slave(), &before), 0);
     ASSERT_TRUE(before.c_lflag & ICANON);
     int err = -1;
-    pid_t pid = start_serial_probe(pty.path, w.how, err);
+    pid_t pid = start_serial_probe(pty.device(), w.how, err);
     ASSERT_GT(pid, 0);
     if (std::string(w.how) == "wait") {
         char buf[16] = {};
         ASSERT_GT(read(err, buf, sizeof buf - 1), 0);
         ASSERT_EQ(std::string(buf), "ready\n");
         termios during{};
-        tcgetattr(pty.slave, &during);
+        tcgetattr(pty.slave(), &during);
         EXPECT_FALSE(during.c_lflag & ICANON);  // raw while the program runs
         kill(pid, w.signal);
     }
@@ -272,7 +336,7 @@ TEST_P(ways_out, the_serial_device_gets_its_settings_back) {
         EXPECT_TRUE(exited_with(status, 0));
     }
     termios after{};
-    ASSERT_EQ(tcgetattr(pty.slave, &after), 0);
+    ASSERT_EQ(tcgetattr(pty.slave(), &after), 0);
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_EQ(after.c_iflag, before.c_iflag);
     EXPECT_EQ(after.c_oflag, before.c_oflag);

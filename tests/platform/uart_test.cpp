@@ -4,6 +4,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/com_port.h"
 #include "platform/pic.h"
 #include "platform/uart.h"
 
@@ -194,6 +195,60 @@ TEST(pic, priority_mask_and_end_of_interrupt) {
     EXPECT_EQ(p.next(0x10), -1);
     p.end_of_interrupt();
     EXPECT_EQ(p.next(0x10), 4);
+}
+
+// Received bytes wait at the device until the line has been quiet for 9/8 of a
+// character time, or at most eight characters' time since the first.
+TEST(com_port, gathered_bytes_go_after_a_quiet_character_or_eight_characters) {
+    pc::hw::com_port port(0x3F8, 4);
+    auto l = std::make_unique<memory_line>();
+    memory_line* line = l.get();
+    port.attach(std::move(l), "");
+    port.write(0x3FB, uart8250::LCR_DLAB);
+    port.write(0x3F8, 12);  // 9600 bd
+    port.write(0x3FB, 0x03);
+    const std::chrono::nanoseconds character(1'041'666);  // 10 bits at 9600 bd
+    const pc::hw::com_port::time_point t0{std::chrono::seconds(1)};
+
+    EXPECT_FALSE(port.release_time());
+    port.arrived(t0);
+    EXPECT_EQ(port.release_time(), t0 + character + character / 8);
+    port.arrived(t0 + 3 * character);
+    EXPECT_EQ(port.release_time(), t0 + 4 * character + character / 8);
+    // A steady line goes in batches of eight.
+    for (int i = 4; i < 12; ++i) port.arrived(t0 + i * character);
+    EXPECT_EQ(port.release_time(), t0 + 8 * character);
+
+    line->incoming.assign(3, 'x');
+    EXPECT_EQ(port.take_input(t0 + 8 * character), 3u);
+    EXPECT_FALSE(port.release_time());
+    EXPECT_EQ(port.read(0x3FD) & uart8250::LSR_DR, uart8250::LSR_DR);
+}
+
+// Bytes that a full UART cannot take wait at the device and gather again.
+TEST(com_port, a_full_uart_leaves_the_rest_gathering) {
+    pc::hw::com_port port(0x2F8, 3);
+    auto l = std::make_unique<memory_line>();
+    memory_line* line = l.get();
+    port.attach(std::move(l), "");
+    line->incoming.assign(5000, 'y');
+    const pc::hw::com_port::time_point t{std::chrono::seconds(2)};
+    const size_t taken = port.take_input(t);
+    EXPECT_LT(taken, 5000u);
+    EXPECT_EQ(line->incoming.size(), 5000u - taken);
+    ASSERT_TRUE(port.release_time());
+    EXPECT_GT(*port.release_time(), t);
+}
+
+TEST(com_port, a_device_that_cannot_be_opened_leaves_the_port_absent_with_the_reason) {
+    pc::hw::com_port port(0x3F8, 4);
+    EXPECT_FALSE(port.attached());
+    port.attach(nullptr, "/dev/ttyS0: open failed: no such device");
+    EXPECT_TRUE(port.attached());
+    EXPECT_STREQ(port.fault(), "/dev/ttyS0: open failed: no such device");
+    EXPECT_EQ(port.read(0x3FD), 0xFF);
+    EXPECT_FALSE(port.holds(0x2F8));
+    EXPECT_TRUE(port.holds(0x3FF));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ void fill_row(int row, char c, uint8_t att) {
 
 class screen : public machine_test {
 protected:
-    void SetUp() override { boot(settings_for_test(pc::machine::clock_mode::manual)); }
+    void SetUp() override { boot(test_settings(pc::machine::clock_mode::manual)); }
 };
 
 TEST_F(screen, boots_in_mode_3_with_a_blank_page) {
@@ -48,7 +48,7 @@ TEST_F(screen, boots_in_mode_3_with_a_blank_page) {
 }
 
 TEST_F(screen, mode_7_uses_the_monochrome_page) {
-    auto s = settings_for_test(pc::machine::clock_mode::manual);
+    auto s = test_settings(pc::machine::clock_mode::manual);
     s.video_mode = 7;
     boot(s);
     EXPECT_EQ(video(0x0F).h.al, 7);

@@ -18,6 +18,7 @@
 #include "report/mmc40_67_fixture.h"
 #include "report/prnmmc.h"
 #include "report/report_fixture.h"
+#include "support/rig.h"
 
 namespace {
 
@@ -31,9 +32,8 @@ protected:
                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
                        std::to_string(getpid());
         std::remove(printer_file.c_str());
-        pc::machine::settings s;
+        pc::machine::settings s = test_settings(pc::machine::clock_mode::real);
         s.lpt1 = printer_file;
-        s.terminal = false;
         pc::machine::configure(s);
         set_video_ram();  // as the program's start-up does
         clear_image();

@@ -20,6 +20,7 @@
 #include "report/ramtbl2.h"
 #include "report/report_fixture.h"
 #include "report/section_lines.h"
+#include "support/rig.h"
 
 namespace {
 
@@ -51,11 +52,8 @@ protected:
     // A machine with a blank screen, no keys yet and an empty printer file.
     void boot() {
         std::remove((dir_ + "/lpt1").c_str());
-        pc::machine::settings s;
-        s.terminal = false;
-        s.video_mode = 3;
+        pc::machine::settings s = test_settings(pc::machine::clock_mode::manual);
         s.lpt1 = dir_ + "/lpt1";
-        s.clock = pc::machine::clock_mode::manual;
         pc::machine::configure(s);
         set_video_ram();
         cls();

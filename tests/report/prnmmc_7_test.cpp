@@ -12,6 +12,7 @@
 #include "report/ramtbl1.h"
 #include "report/report_fixture.h"
 #include "report/section_lines.h"
+#include "support/rig.h"
 
 namespace {
 
@@ -63,9 +64,7 @@ class Mmc7 : public testing::Test {
 protected:
     void SetUp() override {
         // MMC71 clears the screen for some keyset types in every output mode.
-        pc::machine::settings s;
-        s.terminal = false;
-        pc::machine::configure(s);
+        pc::machine::configure(test_settings(pc::machine::clock_mode::real));
         set_video_ram();
         blank_image();
         set_numbers();

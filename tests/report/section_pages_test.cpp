@@ -14,6 +14,7 @@
 #include "platform/pc.h"
 #include "report/prnmmc.h"
 #include "report/station_image.h"
+#include "support/rig.h"
 
 namespace {
 
@@ -46,11 +47,8 @@ protected:
         // ctest runs the tests of this program side by side: a file each.
         printer_file_ = ::testing::TempDir() + "qv_section_pages_lpt1_" + std::to_string(getpid());
         std::remove(printer_file_.c_str());
-        pc::machine::settings s;
+        pc::machine::settings s = test_settings(pc::machine::clock_mode::skip_idle);
         s.lpt1 = printer_file_;
-        s.terminal = false;
-        s.keys_from_stdin = false;
-        s.clock = pc::machine::clock_mode::skip_idle;
         pc::machine::configure(s);
         set_video_ram();
     }

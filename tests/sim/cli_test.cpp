@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "image.h"
-#include "pty_peer.h"
+#include "downloader_side.h"
 
 extern char** environ;
 
@@ -129,7 +129,7 @@ TEST_F(Cli, ServesThroughItsLinkAndCleansUpOnSigterm) {
     Image img = Image::from_seed(Model::qv_5170, 7);
     EXPECT_EQ(file_text(dir + "image"), std::string(img.bytes().begin(), img.bytes().end()));
 
-    test::PtyPeer peer(dir + "link");
+    test::DownloaderSide peer(dir + "link");
     EXPECT_EQ(peer.ask(make_request(0xE000, 0xE026), 42), make_reply(*img.block(0xE000, 0xE026)));
     p.signal(SIGTERM);
     EXPECT_EQ(p.exit_status(), 0);
@@ -145,7 +145,7 @@ TEST_F(Cli, BackgroundReturnsWhenReadyAndEndsWhenTheDownloaderCloses) {
     EXPECT_EQ(p.exit_status(), 0);
     ASSERT_TRUE(is_link(dir + "link"));
     {
-        test::PtyPeer peer(dir + "link");
+        test::DownloaderSide peer(dir + "link");
         EXPECT_EQ(peer.ask(make_request(0xE000, 0xE026), 1), std::vector<uint8_t>{0x15});
     }
     for (int i = 0; i < 500 && is_link(dir + "link"); ++i) std::this_thread::sleep_for(10ms);

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <thread>
 
-#include "pty_peer.h"
+#include "downloader_side.h"
 
 namespace pabx_sim {
 namespace {
 
 using namespace std::chrono_literals;
-using test::PtyPeer;
+using test::DownloaderSide;
 using Bytes = std::vector<uint8_t>;
 
 Bytes reply_for(const Image& img, uint32_t first, uint32_t last) {
@@ -41,12 +41,12 @@ class SimulatorTest : public ::testing::Test {
 protected:
     Image image = Image::from_seed(Model::qv_5170, 42);
     std::unique_ptr<Simulator> sim;
-    std::unique_ptr<PtyPeer> peer;
+    std::unique_ptr<DownloaderSide> peer;
 
     void start(Options options = {}, Model model = Model::qv_5170) {
         image = Image::from_seed(model, 42);
         sim = std::make_unique<Simulator>(image, std::move(options));
-        peer = std::make_unique<PtyPeer>(sim->device());
+        peer = std::make_unique<DownloaderSide>(sim->device());
     }
     static Options with_fault(const char* spec) {
         std::string error;

@@ -10,7 +10,9 @@
 
 #include "platform/machine.h"
 
-// Settings without a terminal, with the given clock and serial devices.
+// The settings of a machine under test: no terminal, keys only from the test
+// (push_key, end_keys), nothing behind the printer, the page in mode 3, and
+// the clock and serial devices given ("": none). Tests set the rest on the result.
 pc::machine::settings test_settings(pc::machine::clock_mode clock = pc::machine::clock_mode::manual,
                                     const std::string& com1 = "", const std::string& com2 = "");
 
@@ -52,6 +54,8 @@ int run_child(const char* name, const std::vector<std::string>& args = {},
               std::chrono::milliseconds timeout = std::chrono::milliseconds(20000));
 
 std::string read_file(const std::string& path);
+// Text whose rows were wrapped at blanks (a program's error rows), as one line.
+std::string one_line(const std::string& text);
 bool file_exists(const std::string& path);
 
 // Equal byte strings; otherwise says where they first differ.

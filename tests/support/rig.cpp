@@ -20,6 +20,7 @@ pc::machine::settings test_settings(pc::machine::clock_mode clock, const std::st
     s.com[0] = com1;
     s.com[1] = com2;
     s.terminal = false;
+    s.keys_from_stdin = false;
     s.video_mode = 3;
     s.clock = clock;
     return s;
@@ -106,6 +107,15 @@ std::string read_file(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::string one_line(const std::string& text) {
+    std::string line;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\r';
+        if (!blank || (!line.empty() && line.back() != ' ')) line += blank ? ' ' : c;
+    }
+    return line;
 }
 
 bool file_exists(const std::string& path) {

@@ -1,0 +1,159 @@
+// The downloader on a terminal that hangs up while it runs, with SIGHUP
+// ignored (a window closed under a launcher that ignores it, or a start under
+// nohup): it ends by itself, and its serial line is closed.
+//
+// The program runs on the skip_idle clock, where time moves on only while the
+// program idles: one that spins on the dead terminal stands its clock still
+// and never reaches the end of its answer times.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "simulator.h"
+#include "support/pty_line.h"
+#include "support/rig.h"
+#include "support/spawn.h"
+
+namespace {
+
+using namespace pabx_sim;
+using namespace std::chrono_literals;
+
+// A terminal window: a pseudo-terminal of 80 by 25 whose master side the test
+// holds; closing that hangs the terminal up.
+class terminal_window {
+public:
+    terminal_window() : line_(pty_line::start::cooked) {
+        line_.set_size(25, 80);
+        line_.close_slave();  // the terminal is the program's alone
+    }
+    ~terminal_window() { hang_up(); }
+    terminal_window(const terminal_window&) = delete;
+    terminal_window& operator=(const terminal_window&) = delete;
+
+    // Starts `argv` in a session of its own, with this terminal as its
+    // controlling terminal and its standard streams.
+    pid_t start(std::vector<std::string> argv, std::vector<std::string> env) const {
+        std::vector<char*> args, vars;
+        for (std::string& a : argv) args.push_back(a.data());
+        args.push_back(nullptr);
+        for (std::string& v : env) vars.push_back(v.data());
+        vars.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        // Opened by the leader of a new session: its controlling terminal.
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, line_.device().c_str(), O_RDWR, 0);
+        posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDERR_FILENO);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+        pid_t pid = -1;
+        const int failed = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), vars.data());
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        if (failed != 0) throw std::runtime_error("cannot start " + argv[0]);
+        return pid;
+    }
+
+    // Reads what is drawn until `done` holds, at most `limit`; whether it held.
+    bool shows(const std::function<bool(const std::string&)>& done, std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done(output)) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            pollfd p{line_.fd(), POLLIN, 0};
+            if (poll(&p, 1, 10) <= 0) continue;
+            char chunk[4096];
+            const ssize_t n = read(line_.fd(), chunk, sizeof chunk);
+            if (n > 0) {
+                output.append(chunk, static_cast<size_t>(n));
+            } else {
+                // Nobody has the terminal open for a moment (nohup between
+                // giving up its streams and the program opening /dev/tty).
+                std::this_thread::sleep_for(1ms);
+            }
+        }
+        return true;
+    }
+
+    void hang_up() { line_.close(); }
+
+    std::string output;
+
+private:
+    pty_line line_;
+};
+
+std::unique_ptr<Simulator> simulator(const char* fault_spec) {
+    std::string error;
+    const auto f = parse_fault(fault_spec, error);
+    if (!f) throw std::runtime_error(error);
+    Options options;
+    options.faults = {*f};
+    options.idle = 60s;
+    return std::make_unique<Simulator>(Image::from_seed(Model::qv_5170, 42), options);
+}
+
+struct hang_up_case {
+    const char* name;
+    const char* starter[2];  // what starts the downloader with SIGHUP ignored, and its option
+    const char* fault;    // what the simulated telephone system does
+    // When the window goes: the downloader waits for an answer, or for a key.
+    bool at_key_wait;
+};
+
+void PrintTo(const hang_up_case& c, std::ostream* os) { *os << c.name; }
+
+class HangUp : public ::testing::TestWithParam<hang_up_case> {
+protected:
+    temp_dir dir;
+};
+
+TEST_P(HangUp, TheProgramEndsByItselfAndClosesTheLine) {
+    const hang_up_case c = GetParam();
+    auto sim = simulator(c.fault);
+    terminal_window window;
+    std::vector<std::string> argv;
+    for (const char* word : c.starter)
+        if (word) argv.push_back(word);
+    argv.insert(argv.end(), {QV_PROGRAM, "0", "report.txt"});
+    const pid_t pid = window.start(argv, environment_with({"QV_COM1=" + sim->device(), "QV_COM2=/nonexistent/qv-com2",
+                                                           "QV_CLOCK=skip_idle", "TERM=xterm-256color",
+                                                           "LANG=C.UTF-8"}));
+    const bool waiting = window.shows(
+        [&](const std::string& drawn) {
+            return c.at_key_wait ? drawn.find("NO CONNECTION ERROR") != std::string::npos : !sim->requests().empty();
+        },
+        20s);
+    window.hang_up();
+    const int status = end_status(pid, std::chrono::steady_clock::now() + 30s);
+    ASSERT_TRUE(waiting) << window.output;
+    EXPECT_EQ(status, 1) << "-1: still running 30 s after the hang-up";
+    ASSERT_TRUE(sim->wait(10s));
+    EXPECT_EQ(sim->end(), End::hangup);
+    EXPECT_EQ(sim->requests().size(), 4u);  // every sending of the first request, none after
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, HangUp,
+    ::testing::Values(hang_up_case{"WaitingForAnAnswer", {"env", "--ignore-signal=HUP"}, "silent@1xall", false},
+                      hang_up_case{"AtTheNoConnectionKeyWait", {"env", "--ignore-signal=HUP"}, "nak@1x4", true},
+                      hang_up_case{"UnderNohupWaitingForAnAnswer", {"nohup", nullptr}, "silent@1xall", false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
