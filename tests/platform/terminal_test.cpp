@@ -55,6 +55,8 @@ public:
     };
     explicit terminal_session(const options& o) : line_(pty_line::start::cooked) {
         line_.set_size(o.rows, o.columns);
+        // Before the fork: the program may set the line up before the parent runs again.
+        tcgetattr(line_.fd(), &before_);
         environment env({std::string("TERM=") + o.term, "LANG=C.UTF-8"}, {"LC_ALL"});
         char* argv[] = {const_cast<char*>(QV_PROBE), const_cast<char*>("screen"), nullptr};
         pid_ = fork();
@@ -73,7 +75,6 @@ public:
             _exit(127);
         }
         line_.close_slave();  // the line ends with the program
-        tcgetattr(line_.fd(), &before_);
     }
     ~terminal_session() {
         if (pid_ > 0 && !ended_) {
