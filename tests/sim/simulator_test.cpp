@@ -301,8 +301,9 @@ TEST_F(SimulatorTest, RandomAnswerAfterAHeldReplyFollowsAMomentLater) {
     const Request r = make_request(0xE000, 0xE026);
     const Bytes late = reply(0xE000, 0xE026);
     EXPECT_EQ(peer->ask(r, 42, 200ms), Bytes{});
-    peer->send(r);
+    // Before the sending: the simulator may answer before this thread runs again.
     const auto sent = std::chrono::steady_clock::now();
+    peer->send(r);
     EXPECT_EQ(peer->read(late.size(), 2s), late);
     EXPECT_EQ(peer->read(1, 2s), Bytes{NAK});
     EXPECT_GE(std::chrono::steady_clock::now() - sent, 2ms);
