@@ -16,6 +16,7 @@
 #include "simulator.h"
 #include "support/pty_line.h"
 #include "support/rig.h"
+#include "support/served_image.h"
 #include "support/spawn.h"
 
 namespace {
@@ -52,10 +53,6 @@ Fault parsed(const char* spec) {
     auto f = parse_fault(spec, error);
     if (!f) throw std::runtime_error(error);
     return *f;
-}
-
-std::string image_of(const Simulator& sim) {
-    return std::string(sim.image().bytes().begin(), sim.image().bytes().end());
 }
 
 // The report: empty, or lines that each begin with CR LF and hold 79 characters.

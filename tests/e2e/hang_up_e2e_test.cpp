@@ -7,9 +7,7 @@
 // and never reaches the end of its answer times.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -43,32 +41,11 @@ public:
     terminal_window(const terminal_window&) = delete;
     terminal_window& operator=(const terminal_window&) = delete;
 
-    // Starts `argv` in a session of its own, with this terminal as its
+    // Starts `program` in a session of its own, with this terminal as its
     // controlling terminal and its standard streams.
-    pid_t start(std::vector<std::string> argv, std::vector<std::string> env) const {
-        std::vector<char*> args, vars;
-        for (std::string& a : argv) args.push_back(a.data());
-        args.push_back(nullptr);
-        for (std::string& v : env) vars.push_back(v.data());
-        vars.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        // Opened by the leader of a new session: its controlling terminal.
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, line_.device().c_str(), O_RDWR, 0);
-        posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDERR_FILENO);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t none;
-        sigemptyset(&none);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
-        pid_t pid = -1;
-        const int failed = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), vars.data());
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-        if (failed != 0) throw std::runtime_error("cannot start " + argv[0]);
-        return pid;
+    pid_t start(const std::string& program, const std::vector<std::string>& args,
+                const std::vector<std::string>& env) const {
+        return spawn_program(program, args, env, {.terminal = line_.device()}, true);
     }
 
     // Reads what is drawn until `done` holds, at most `limit`; whether it held.
@@ -128,11 +105,10 @@ TEST_P(HangUp, TheProgramEndsByItselfAndClosesTheLine) {
     const hang_up_case c = GetParam();
     auto sim = simulator(c.fault);
     terminal_window window;
-    std::vector<std::string> argv;
-    for (const char* word : c.starter)
-        if (word) argv.push_back(word);
-    argv.insert(argv.end(), {QV_PROGRAM, "0", "report.txt"});
-    const pid_t pid = window.start(argv, environment_with({"QV_COM1=" + sim->device(), "QV_COM2=/nonexistent/qv-com2",
+    std::vector<std::string> args;
+    if (c.starter[1]) args.push_back(c.starter[1]);
+    args.insert(args.end(), {QV_PROGRAM, "0", "report.txt"});
+    const pid_t pid = window.start(c.starter[0], args, environment_with({"QV_COM1=" + sim->device(), "QV_COM2=/nonexistent/qv-com2",
                                                            "QV_CLOCK=skip_idle", "TERM=xterm-256color",
                                                            "LANG=C.UTF-8"}));
     const bool waiting = window.shows(

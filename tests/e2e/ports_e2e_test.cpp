@@ -12,6 +12,7 @@
 
 #include "simulator.h"
 #include "support/rig.h"
+#include "support/served_image.h"
 #include "support/spawn.h"
 
 namespace {
@@ -47,10 +48,6 @@ protected:
         env.push_back("XDG_CONFIG_HOME=");  // empty: the file under HOME
         return run_program(QV_PROGRAM, {"0", "report.txt"}, env);
     }
-    bool image_exact() const {
-        const std::string image = read_file("tmp.hex");
-        return same_bytes(image, std::string(sim_->image().bytes().begin(), sim_->image().bytes().end()));
-    }
 
     temp_dir dir;  // the current directory, where the run writes
     std::string home_;
@@ -62,7 +59,7 @@ TEST_F(Ports, TheSettingsFileNamesTheDevice) {
     settings_file("# the simulator\nCOM1=" + sim_->device() + "\n");
     const auto r = run();
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_TRUE(image_exact());
+    EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image_of(*sim_)));
 }
 
 TEST_F(Ports, TheVariableOverridesTheFile) {
@@ -77,7 +74,7 @@ TEST_F(Ports, TheVariableOverridesTheFile) {
 
     const auto from_variable = run({"QV_COM1=" + sim_->device()});
     EXPECT_EQ(from_variable.status, 0) << from_variable.output;
-    EXPECT_TRUE(image_exact());
+    EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image_of(*sim_)));
 }
 
 TEST_F(Ports, ABadLineStopsTheRunBeforeAnythingIsWritten) {

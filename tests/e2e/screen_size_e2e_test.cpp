@@ -8,13 +8,16 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "simulator.h"
+#include "support/pty_line.h"
 #include "support/rig.h"
+#include "support/served_image.h"
 #include "support/spawn.h"
 
 namespace {
@@ -32,7 +35,7 @@ public:
         char pattern[] = "/tmp/qv-tmux-XXXXXX";
         dir_ = mkdtemp(pattern);
         const std::string config = dir_ + "/tmux.conf";
-        write_text(config, "set -g default-terminal tmux-256color\n");
+        std::ofstream(config) << "set -g default-terminal tmux-256color\n";
         // The window stays, with what the program left on it, until the server goes.
         const std::string command = std::string(QV_PROGRAM) + " 0 report.txt; echo $? >" + dir_ + "/status.new && mv " +
                                     dir_ + "/status.new " + dir_ + "/status; exec sleep 600";
@@ -48,7 +51,7 @@ public:
     std::string screen() { return tmux({"capture-pane", "-p", "-t", "qv"}).output; }
     // Whether the screen shows `text` within `limit`.
     bool shows(const std::string& text, std::chrono::milliseconds limit = 20s) {
-        return until([&] { return screen().find(text) != std::string::npos; }, limit);
+        return eventually([&] { return screen().find(text) != std::string::npos; }, limit, look_interval);
     }
     void resize(int columns, int rows) {
         tmux({"resize-window", "-t", "qv", "-x", std::to_string(columns), "-y", std::to_string(rows)});
@@ -57,29 +60,15 @@ public:
     // The downloader's exit status once it has ended, or -1 after `limit`.
     int status(std::chrono::milliseconds limit = 60s) {
         const std::string file = dir_ + "/status";
-        if (!until([&] { return file_exists(file); }, limit)) return -1;
+        if (!eventually([&] { return file_exists(file); }, limit, look_interval)) return -1;
         return std::stoi(read_file(file));
     }
 
 private:
+    static constexpr auto look_interval = 20ms;  // each look at the screen starts a tmux client
     program_run tmux(std::vector<std::string> args) {
         args.insert(args.begin(), {"-S", dir_ + "/socket"});
         return run_program(QV_TMUX, args, {}, {}, 20s);
-    }
-    static void write_text(const std::string& path, const std::string& text) {
-        FILE* f = std::fopen(path.c_str(), "w");
-        std::fputs(text.c_str(), f);
-        std::fclose(f);
-    }
-    // Looks every 20 ms.
-    template <typename F>
-    static bool until(F done, std::chrono::milliseconds limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(20ms);
-        }
     }
     std::string dir_;
 };
@@ -91,9 +80,6 @@ protected:
         options.faults = std::move(faults);
         options.idle = 60s;
         sim_ = std::make_unique<Simulator>(Image::from_seed(MODEL, 3), options);
-    }
-    bool image_exact() const {
-        return same_bytes(read_file("tmp.hex"), std::string(sim_->image().bytes().begin(), sim_->image().bytes().end()));
     }
     temp_dir dir;
     std::unique_ptr<Simulator> sim_;
@@ -109,7 +95,7 @@ TEST_F(ScreenSize, TooSmallAtStartWaitsAndGoesOnOnceEnlarged) {
     EXPECT_TRUE(sim_->requests().empty());
     w.resize(80, 25);
     EXPECT_EQ(w.status(), 0) << w.screen();
-    EXPECT_TRUE(image_exact());
+    EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image_of(*sim_)));
     EXPECT_TRUE(file_exists("report.txt"));
 }
 
@@ -140,7 +126,7 @@ TEST_F(ScreenSize, ShrunkDuringADownloadSaysSoAndTheDownloadStaysExact) {
     EXPECT_EQ(w.screen().find("The screen must be"), std::string::npos);
     sim_->release();
     EXPECT_EQ(w.status(), 0) << w.screen();
-    EXPECT_TRUE(image_exact());
+    EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image_of(*sim_)));
     EXPECT_EQ(sim_->requests().size(), 291u);  // no request repeated
 }
 

@@ -17,6 +17,7 @@
 #include "platform/pc.h"
 #include "support/download_rig.h"
 #include "support/rig.h"
+#include "support/served_image.h"
 
 int downloader_main(int argc, char* argv[]);
 
@@ -79,10 +80,6 @@ std::unique_ptr<pabx_sim::Simulator> simulator(std::vector<pabx_sim::Fault> faul
     pabx_sim::Options options;
     options.faults = std::move(faults);
     return std::make_unique<pabx_sim::Simulator>(pabx_sim::Image::from_seed(built_model(), 5), options);
-}
-
-std::string image_of(const pabx_sim::Simulator& sim) {
-    return std::string(sim.image().bytes().begin(), sim.image().bytes().end());
 }
 
 bool empty_dir(const std::string& path) {

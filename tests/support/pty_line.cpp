@@ -99,11 +99,12 @@ std::string pty_line::read_text(size_t count, std::chrono::milliseconds timeout)
     return std::string(b.begin(), b.end());
 }
 
-bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout,
+                std::chrono::milliseconds interval) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return done();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(interval);
     }
     return true;
 }

@@ -55,6 +55,7 @@ private:
     std::string device_;
 };
 
-// Polls `done` until it holds or `timeout` passes; its last answer.
+// Polls `done` every `interval` until it holds or `timeout` passes; its last answer.
 bool eventually(const std::function<bool()>& done,
-                std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+                std::chrono::milliseconds timeout = std::chrono::milliseconds(3000),
+                std::chrono::milliseconds interval = std::chrono::milliseconds(1));

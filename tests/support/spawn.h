@@ -18,13 +18,17 @@ struct program_run {
 std::vector<std::string> environment_with(const std::vector<std::string>& set);
 
 // Descriptors for the child's standard streams; -1 keeps this process's own.
+// A `terminal` the child opens for all three instead: in a session of its own,
+// that terminal becomes its controlling terminal.
 struct child_streams {
     int in = -1, out = -1, err = -1;
+    std::string terminal = {};
 };
 
-// Starts `program` with `args` after its name and the environment `env`; in a
-// session of its own (without a controlling terminal) when `own_session`.
-// Throws when it cannot start.
+// Starts `program` (a name without "/" is looked up on PATH) with `args` after
+// its name, the environment `env` and no signal blocked; in a session of its
+// own (without a controlling terminal but `streams.terminal`) when
+// `own_session`. Throws when it cannot start.
 pid_t spawn_program(const std::string& program, const std::vector<std::string>& args,
                     const std::vector<std::string>& env, const child_streams& streams, bool own_session);
 
