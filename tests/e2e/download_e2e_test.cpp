@@ -16,7 +16,7 @@
 #include "simulator.h"
 #include "support/pty_line.h"
 #include "support/rig.h"
-#include "support/served_image.h"
+#include "support/simulation.h"
 #include "support/spawn.h"
 
 namespace {
@@ -42,17 +42,7 @@ std::unique_ptr<Simulator> simulator(std::vector<Fault> faults = {}, long baud =
     options.faults = std::move(faults);
     options.baud = baud;
     options.idle = 60s;
-    std::vector<uint8_t> bytes = Image::from_seed(MODEL, 42).bytes();
-    // Blocks (from 1) of the first area: their offset in the image is their address.
-    for (int b : zero_blocks) std::fill_n(bytes.begin() + 128 * (b - 1), 128, 0);
-    return std::make_unique<Simulator>(Image::from_bytes(MODEL, std::move(bytes)), options);
-}
-
-Fault parsed(const char* spec) {
-    std::string error;
-    auto f = parse_fault(spec, error);
-    if (!f) throw std::runtime_error(error);
-    return *f;
+    return std::make_unique<Simulator>(with_zero_blocks(Image::from_seed(MODEL, 42), zero_blocks), options);
 }
 
 // The report: empty, or lines that each begin with CR LF and hold 79 characters.
@@ -107,7 +97,7 @@ TEST_F(EndToEnd, DownloadGivesTheImageAndAReport) {
 class Recovers : public EndToEnd, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(Recovers, ImageStaysExact) {
-    auto sim = simulator({parsed(GetParam())});
+    auto sim = simulator({parsed_fault(GetParam())});
     const auto run = run_program({"0", "report.txt"}, sim->device());
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(same_bytes(read_file("tmp.hex"), image_of(*sim)));
@@ -133,9 +123,7 @@ struct late_case {
 class LateAnswers : public EndToEnd, public ::testing::WithParamInterface<late_case> {};
 
 TEST_P(LateAnswers, ImageStaysExact) {
-    std::vector<Fault> faults;
-    for (const char* spec : GetParam().faults) faults.push_back(parsed(spec));
-    auto sim = simulator(faults, 0, GetParam().zero_blocks);
+    auto sim = simulator(parsed_faults(GetParam().faults), 0, GetParam().zero_blocks);
     const auto run = ::run_program(QV_PROGRAM, {"0", "report.txt"},
                                    {"QV_CLOCK=skip_idle", "QV_COM1=" + sim->device(), "QV_COM2=/nonexistent/qv-com2"});
     EXPECT_EQ(run.status, 0) << run.output;
@@ -154,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(EndToEnd, FourRefusalsAreNoConnection) {
-    auto sim = simulator({parsed("nak@7x4")});
+    auto sim = simulator({parsed_fault("nak@7x4")});
     const auto run = run_program({"0", "report.txt"}, sim->device());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(sim->requests().size(), 10u);
@@ -165,7 +153,7 @@ TEST_F(EndToEnd, FourRefusalsAreNoConnection) {
 }
 
 TEST_F(EndToEnd, EscWhileWaitingCancels) {
-    auto sim = simulator({parsed("silent@3xall")});
+    auto sim = simulator({parsed_fault("silent@3xall")});
     std::chrono::steady_clock::time_point pressed;
     const auto run = run_program({"0", "report.txt"}, sim->device(), "/nonexistent/qv-com2", [&](int keys) {
         eventually([&] { return sim->requests().size() >= 3; }, 10s);

@@ -7,21 +7,17 @@
 // and never reaches the end of its answer times.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "simulator.h"
 #include "support/pty_line.h"
 #include "support/rig.h"
+#include "support/simulation.h"
 #include "support/spawn.h"
 
 namespace {
@@ -49,23 +45,16 @@ public:
     }
 
     // Reads what is drawn until `done` holds, at most `limit`; whether it held.
+    // Nobody may have the terminal open for a moment (nohup between giving up
+    // its streams and the program opening /dev/tty): the read then ends at once.
     bool shows(const std::function<bool(const std::string&)>& done, std::chrono::milliseconds limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!done(output)) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            pollfd p{line_.fd(), POLLIN, 0};
-            if (poll(&p, 1, 10) <= 0) continue;
-            char chunk[4096];
-            const ssize_t n = read(line_.fd(), chunk, sizeof chunk);
-            if (n > 0) {
-                output.append(chunk, static_cast<size_t>(n));
-            } else {
-                // Nobody has the terminal open for a moment (nohup between
-                // giving up its streams and the program opening /dev/tty).
-                std::this_thread::sleep_for(1ms);
-            }
-        }
-        return true;
+        return eventually(
+            [&] {
+                const bytes drawn = line_.drain(10ms);
+                output.append(drawn.begin(), drawn.end());
+                return done(output);
+            },
+            limit);
     }
 
     void hang_up() { line_.close(); }
@@ -77,11 +66,8 @@ private:
 };
 
 std::unique_ptr<Simulator> simulator(const char* fault_spec) {
-    std::string error;
-    const auto f = parse_fault(fault_spec, error);
-    if (!f) throw std::runtime_error(error);
     Options options;
-    options.faults = {*f};
+    options.faults = {parsed_fault(fault_spec)};
     options.idle = 60s;
     return std::make_unique<Simulator>(Image::from_seed(Model::qv_5170, 42), options);
 }

@@ -12,7 +12,7 @@
 
 #include "simulator.h"
 #include "support/rig.h"
-#include "support/served_image.h"
+#include "support/simulation.h"
 #include "support/spawn.h"
 
 namespace {

@@ -25,6 +25,7 @@
 #include "support/download_rig.h"
 #include "support/pty_line.h"
 #include "support/rig.h"
+#include "support/simulation.h"
 
 namespace {
 
@@ -73,22 +74,6 @@ private:
     std::thread thread_;
 };
 
-// Faults as pabx-sim --fault takes them.
-std::vector<pabx_sim::Fault> parsed(const std::vector<const char*>& specs) {
-    std::vector<pabx_sim::Fault> faults;
-    for (const char* spec : specs) {
-        std::string error;
-        const auto f = pabx_sim::parse_fault(spec, error);
-        if (!f) throw std::runtime_error(std::string(spec) + ": " + error);
-        faults.push_back(*f);
-    }
-    return faults;
-}
-
-std::string image_text(const pabx_sim::Image& image) {
-    return std::string(image.bytes().begin(), image.bytes().end());
-}
-
 // The three BACKUP regions as they stand in memory.
 std::string regions_text() {
     auto region = [](const signed char& start, const signed char& end) {
@@ -112,7 +97,8 @@ protected:
         pabx_sim::Options options;
         options.faults = std::move(faults);
         options.baud = baud;
-        sim = std::make_unique<pabx_sim::Simulator>(image_with_zeros(zero_blocks), options);
+        sim = std::make_unique<pabx_sim::Simulator>(
+            with_zero_blocks(pabx_sim::Image::from_seed(built_model(), 11), zero_blocks), options);
         machine = std::make_unique<machine_scope>(test_settings(clock, sim->device()));
         for (const backup_area& area : BACKUP_AREAS) std::memset(area.start, 0, area.size);
         flag_send = 0;
@@ -129,7 +115,7 @@ protected:
         sim.reset();
     }
 
-    std::string image() const { return image_text(sim->image()); }
+    std::string image() const { return image_of(*sim); }
 
     // The download on a clock that runs while the line is quiet: its result,
     // and in `ticks` the ticks it took.
@@ -139,13 +125,6 @@ protected:
         const int result = HEXA_MODE();
         ticks = pc::clock() - began;
         return result;
-    }
-
-    static pabx_sim::Image image_with_zeros(const std::vector<int>& zero_blocks) {
-        std::vector<uint8_t> bytes = pabx_sim::Image::from_seed(built_model(), 11).bytes();
-        // Blocks of the first area: their offset in the image is their address.
-        for (int b : zero_blocks) std::fill_n(bytes.begin() + 128 * (b - 1), 128, 0);
-        return pabx_sim::Image::from_bytes(built_model(), std::move(bytes));
     }
 
     // Rows 20 to 22 after a file failure: the three lines, then `named` in CN.
@@ -233,7 +212,7 @@ struct late_case {
 class LateAnswers : public Download, public ::testing::WithParamInterface<late_case> {};
 
 TEST_P(LateAnswers, ImageStaysExactAndEachTimeOutCostsItsAnswerTime) {
-    start(parsed(GetParam().faults), clock_mode::manual, GetParam().zero_blocks);
+    start(parsed_faults(GetParam().faults), clock_mode::manual, GetParam().zero_blocks);
     pc::machine::end_keys();
     long ticks = 0;
     ASSERT_EQ(timed_download(ticks), 1);
@@ -293,15 +272,13 @@ class AtLineSpeed : public Download, public ::testing::WithParamInterface<line_s
 
 TEST_P(AtLineSpeed, TheRestOfAReplyPassesBeforeTheRepetition) {
     const line_speed_case& c = GetParam();
-    start(parsed(c.faults), clock_mode::manual, {}, 9600);
+    start(parsed_faults(c.faults), clock_mode::manual, {}, 9600);
     std::thread user([&] {
         eventually([&] { return without_repeats(sim->requests()).size() >= static_cast<size_t>(c.last); }, 20s);
         pc::machine::push_key(0x01, 27);
     });
-    {
-        const quiet_line_clock clock(*sim);
-        EXPECT_EQ(HEXA_MODE(), 0);
-    }
+    long ticks = 0;
+    EXPECT_EQ(timed_download(ticks), 0);
     user.join();
     const auto requests = sim->requests();
     ASSERT_EQ(without_repeats(requests).size(), static_cast<size_t>(c.last));

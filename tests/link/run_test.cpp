@@ -17,7 +17,7 @@
 #include "platform/pc.h"
 #include "support/download_rig.h"
 #include "support/rig.h"
-#include "support/served_image.h"
+#include "support/simulation.h"
 
 int downloader_main(int argc, char* argv[]);
 
@@ -69,11 +69,12 @@ int downloader_with_open_files(const std::vector<std::string>& args) {
 const bool registered_open_files = register_child("downloader with open files", downloader_with_open_files);
 
 // Runs the downloader with `args` in a child, its COM1 on `com1`, keys at an
-// end after `esc` ESC presses.
+// end after `esc` ESC presses; as the child `child`, which takes `first` before that.
 int run(std::vector<std::string> args, const std::string& com1, clock_mode clock = clock_mode::skip_idle,
-        int esc = 0) {
+        int esc = 0, const char* child = "downloader", const std::vector<std::string>& first = {}) {
     args.insert(args.begin(), {com1, clock == clock_mode::real ? "real" : "skip_idle", std::to_string(esc)});
-    return run_child("downloader", args);
+    args.insert(args.begin(), first.begin(), first.end());
+    return run_child(child, args);
 }
 
 std::unique_ptr<pabx_sim::Simulator> simulator(std::vector<pabx_sim::Fault> faults = {}) {
@@ -257,10 +258,11 @@ TEST_F(Run, NoFileIsLeftOpenOnAnyWayOut) {
             ASSERT_EQ(symlink(w.image_link, "tmp.hex"), 0);
         }
         auto sim = simulator(w.faults);
-        const std::vector<std::string> args{record, sim->device(), "skip_idle", std::to_string(w.esc), "qv", "0",
-                                            w.report};
         std::remove(record.c_str());
-        EXPECT_EQ(run_child("downloader with open files", args), w.status) << w.name;
+        EXPECT_EQ(run({"qv", "0", w.report}, sim->device(), clock_mode::skip_idle, w.esc, "downloader with open files",
+                      {record}),
+                  w.status)
+            << w.name;
         EXPECT_TRUE(file_exists(record)) << w.name;
         EXPECT_EQ(read_file(record), "") << w.name;
     }

@@ -74,9 +74,7 @@ void receive_handler(pc::REGS&) {
 
 TEST_F(ticks, skip_idle_still_lets_bytes_arrive) {
     pty_line pty;
-    auto s = test_settings(clock_mode::skip_idle);
-    s.com[0] = pty.device();
-    boot(s);
+    boot(test_settings(clock_mode::skip_idle, pty.device()));
     received.clear();
     pc::REGS r{};
     pc::SREGS sr{};

@@ -52,9 +52,7 @@ protected:
     void SetUp() override {
         received.clear();
         send_eoi = true;
-        auto s = test_settings(pc::machine::clock_mode::skip_idle);
-        s.com[0] = pty.device();
-        boot(s);
+        boot(test_settings(pc::machine::clock_mode::skip_idle, pty.device()));
     }
     // The UART programmed as the downloader's driver does, with IRQ 4 left masked.
     void program_uart(uint8_t mcr = 0x0B, uint8_t ier = 0x01) {

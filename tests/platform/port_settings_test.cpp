@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/port_settings.h"
+#include "support/rig.h"
 
 namespace {
 
@@ -18,13 +19,10 @@ using pc::hw::user_ports_file;
 class port_settings_test : public ::testing::Test {
 protected:
     port_settings_test() {
-        char pattern[] = "/tmp/qv-ports-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        env_["HOME"] = dir_ + "/home";
-        user_file_ = dir_ + "/home/.config/qv/ports.conf";
-        system_file_ = dir_ + "/etc/qv/ports.conf";
+        env_["HOME"] = dir_.file("home");
+        user_file_ = dir_.file("home/.config/qv/ports.conf");
+        system_file_ = dir_.file("etc/qv/ports.conf");
     }
-    ~port_settings_test() override { std::filesystem::remove_all(dir_); }
 
     static void write(const std::string& path, const std::string& text) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -39,7 +37,8 @@ protected:
             system_file_);
     }
 
-    std::string dir_, user_file_, system_file_;
+    temp_dir dir_;  // the current directory too
+    std::string user_file_, system_file_;
     std::map<std::string, std::string> env_;
 };
 
@@ -144,16 +143,13 @@ TEST_F(port_settings_test, the_users_file_is_under_an_absolute_xdg_config_home_e
     EXPECT_EQ(user_ports_file("", ""), "");
 
     // Through the files: a relative XDG_CONFIG_HOME is not read from the current directory.
-    const auto cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    write(dir_ + "/config/qv/ports.conf", "COM1=/dev/ttyRELATIVE\n");
+    write(dir_.file("config/qv/ports.conf"), "COM1=/dev/ttyRELATIVE\n");
     write(user_file_, "COM1=/dev/ttyHOME\n");
-    write(dir_ + "/xdg/qv/ports.conf", "COM1=/dev/ttyXDG\n");
+    write(dir_.file("xdg/qv/ports.conf"), "COM1=/dev/ttyXDG\n");
     env_["XDG_CONFIG_HOME"] = "config";
     EXPECT_EQ(choose().com[0].device, "/dev/ttyHOME");
-    env_["XDG_CONFIG_HOME"] = dir_ + "/xdg";
+    env_["XDG_CONFIG_HOME"] = dir_.file("xdg");
     EXPECT_EQ(choose().com[0].device, "/dev/ttyXDG");
-    std::filesystem::current_path(cwd);
 }
 
 }  // namespace

@@ -18,9 +18,7 @@ class serial : public machine_test {
 protected:
     void start(const std::string& com1, const std::string& com2 = "/dev/null-qv-com2",
                pc::machine::serial_calls* os = nullptr) {
-        auto s = test_settings(pc::machine::clock_mode::skip_idle);
-        s.com[0] = com1;
-        s.com[1] = com2;
+        auto s = test_settings(pc::machine::clock_mode::skip_idle, com1, com2);
         s.serial_os = os;
         boot(s);
     }
@@ -199,8 +197,7 @@ TEST_F(serial, devices_that_cannot_be_opened_are_reported_with_where_they_were_s
         {"", "", "no serial device set"},
     };
     for (const auto& c : cases) {
-        auto s = test_settings(pc::machine::clock_mode::skip_idle);
-        s.com[0] = c.device;
+        auto s = test_settings(pc::machine::clock_mode::skip_idle, c.device);
         s.com_origin[0] = c.origin;
         boot(s);
         EXPECT_EQ(inportb(0x3FD), 0xFF) << c.device;  // no UART there
@@ -221,8 +218,7 @@ TEST_F(serial, a_device_in_use_is_reported_busy) {
 }
 
 TEST_F(serial, port_settings_that_cannot_be_read_keep_every_port_closed) {
-    auto s = test_settings(pc::machine::clock_mode::skip_idle);
-    s.com[0] = pty.device();
+    auto s = test_settings(pc::machine::clock_mode::skip_idle, pty.device());
     s.ports_error = "/etc/qv/ports.conf:2: unknown port \"COM3\"";
     boot(s);
     for (int com = 0; com < 2; ++com) {
@@ -281,9 +277,7 @@ TEST_F(serial, a_line_that_goes_away_is_reported_as_hung_up_whichever_call_finds
 }
 
 TEST_F(serial, a_device_that_goes_away_is_not_polled_again) {
-    auto s = test_settings(pc::machine::clock_mode::real);
-    s.com[0] = pty.device();
-    boot(s);
+    boot(test_settings(pc::machine::clock_mode::real, pty.device()));
     open_com1();
     pty.close();
     pc::kbhit();

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "downloader_side.h"
+#include "support/simulation.h"
 
 namespace pabx_sim {
 namespace {
@@ -49,9 +50,8 @@ protected:
         peer = std::make_unique<DownloaderSide>(sim->device());
     }
     static Options with_fault(const char* spec) {
-        std::string error;
         Options o;
-        o.faults.push_back(*parse_fault(spec, error));
+        o.faults.push_back(parsed_fault(spec));
         return o;
     }
     Bytes reply(uint32_t first, uint32_t last) { return reply_for(image, first, last); }
