@@ -79,8 +79,9 @@ private slots:
 private:
   void open(const QByteArray& bytes);
   void openFile(const QString& path);
-  // Saves to the path; the overwrite question, if one comes, is answered Yes.
-  void save(const QString& path);
+  // Saves to the path; the overwrite question, if one comes, is answered Yes. Given
+  // `question`, one must come, and its text goes there.
+  void save(const QString& path, QString* question = nullptr);
   QStringList page(int k) const { return LinesOf(*Form1->Pages()[k]); }
   QTemporaryDir dir_;
 };
@@ -107,11 +108,12 @@ void Form1Test::openFile(const QString& path) {
   QVERIFY(chosen->answered());
 }
 
-void Form1Test::save(const QString& path) {
+void Form1Test::save(const QString& path, QString* question) {
   auto chosen = ChooseFile(path);
-  auto replace = AnswerQuestion(QMessageBox::Yes);
+  auto replace = AnswerQuestion(QMessageBox::Yes, question);
   Form1->Save1->trigger();
   QVERIFY(chosen->answered());
+  if (question) QVERIFY(replace->answered());
 }
 
 void Form1Test::startsWithItsDefaults() {
@@ -289,11 +291,7 @@ void Form1Test::savesWhatOpenRead() {
   open(bytes);
   Form1->TabbedNotebook1->setCurrentIndex(1);  // the page shown makes no difference
   QString question;
-  auto chosen = ChooseFile(path);
-  auto replace = AnswerQuestion(QMessageBox::Yes, &question);
-  Form1->Save1->trigger();
-  QVERIFY(chosen->answered());
-  QVERIFY(replace->answered());
+  save(path, &question);
   QVERIFY2(question.contains("already exists"), qPrintable(question));
   QCOMPARE(FileBytes(path), bytes);
   QCOMPARE(Form1->windowTitle(), "Editor - " + path);

@@ -43,20 +43,6 @@ QByteArray StandInTerminal(int options, Runs runs = Runs::Words) {
          ": > \"$(dirname \"$0\")/$(basename \"$0\").done\"\n";
 }
 
-void WriteProgram(const QString& path, const QByteArray& script) {
-  WriteTestFile(path, script);
-  QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-}
-
-// The words a stand-in recorded, or "(not started)".
-QStringList Recorded(const QString& argsFile) {
-  QFile file(argsFile);
-  if (!file.open(QIODevice::ReadOnly)) return {"(not started)"};
-  QStringList words = QString::fromUtf8(file.readAll()).split(QChar(0));
-  words.removeLast();
-  return words;
-}
-
 // Waits for the stand-in terminal to finish its run; at once false if the launch was refused
 // or failed, as nothing then runs.
 bool Finished(const QString& terminal) {

@@ -60,6 +60,19 @@ void WriteTestFile(const QString& path, const QByteArray& bytes) {
   QCOMPARE(file.write(bytes), bytes.size());
 }
 
+void WriteProgram(const QString& path, const QByteArray& script) {
+  WriteTestFile(path, script);
+  QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+QStringList Recorded(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {"(not started)"};
+  QStringList words = QString::fromUtf8(file.readAll()).split(QChar(0));
+  words.removeLast();
+  return words;
+}
+
 QByteArray TestData(const QString& name) {
   QFile file(QStringLiteral(FRONTEND_TEST_DATA "/") + name);
   if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(file.fileName()));

@@ -32,3 +32,10 @@ int IndexOf(const QStringList& lines, const QString& start, int from = 0);
 
 // Writes a file; the test fails if it cannot.
 void WriteTestFile(const QString& path, const QByteArray& bytes);
+
+// Writes a program that its owner may run; the test fails if it cannot.
+void WriteProgram(const QString& path, const QByteArray& script);
+
+// The words a program recorded in the file, each ended by a NUL, or "(not started)" if the
+// file cannot be read.
+QStringList Recorded(const QString& file);

@@ -27,6 +27,14 @@ const QByteArray SizeRecorder =
     "{ printf '%s\\0' \"$@\" \"$size\" \"$QV_COM1\"; } > \"$out.part\" && mv \"$out.part\" \"$out\"\n";
 
 constexpr int StartTime = 30000;  // ms a terminal may take to run the program
+
+// Ends the process if it still runs: asked first, killed after 5 s.
+void Stop(QProcess& process) {
+  if (process.state() == QProcess::NotRunning) return;
+  process.terminate();
+  if (!process.waitForFinished(5000)) process.kill();
+  process.waitForFinished();
+}
 }  // namespace
 
 class TerminalWindowTest : public QObject {
@@ -74,12 +82,7 @@ void TerminalWindowTest::initTestCase() {
   environment_.insert("QV_COM1", "/dev/ttyUSB7");
 }
 
-void TerminalWindowTest::cleanupTestCase() {
-  if (server_.state() == QProcess::NotRunning) return;
-  server_.terminate();
-  if (!server_.waitForFinished(5000)) server_.kill();
-  server_.waitForFinished();
-}
+void TerminalWindowTest::cleanupTestCase() { Stop(server_); }
 
 void TerminalWindowTest::runsTheProgramInItsWindow_data() {
   QTest::addColumn<QString>("terminal");
@@ -101,8 +104,7 @@ void TerminalWindowTest::runsTheProgramInItsWindow() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   const QString program = dir.filePath("qv_5170"), seen = program + ".seen";
-  WriteTestFile(program, SizeRecorder);
-  QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  WriteProgram(program, SizeRecorder);
   const QStringList words{"0", "my rep.txt"};
   QStringList arguments;
   QString reason;
@@ -124,20 +126,13 @@ void TerminalWindowTest::runsTheProgramInItsWindow() {
     // A terminal that ends without running the program fails the attempt at once.
     static_cast<void>(QTest::qWaitFor(
         [&] { return QFile::exists(seen) || window.state() == QProcess::NotRunning; }, StartTime));
-    if (window.state() != QProcess::NotRunning) {
-      window.terminate();
-      if (!window.waitForFinished(5000)) window.kill();
-      window.waitForFinished();
-    }
+    Stop(window);
     output += QString::fromLocal8Bit(window.readAll());
   }
   QVERIFY2(QFile::exists(seen),
            qPrintable(terminal + " did not run the program: " + output.trimmed()));
 
-  QFile file(seen);
-  QVERIFY(file.open(QIODevice::ReadOnly));
-  QStringList recorded = QString::fromUtf8(file.readAll()).split(QChar(0));
-  recorded.removeLast();
+  QStringList recorded = Recorded(seen);
   QCOMPARE(recorded.size(), words.size() + 2);
   const QString com1 = recorded.takeLast(), size = recorded.takeLast();
   QCOMPARE(recorded, words);
